@@ -32,17 +32,27 @@ TIniFile::TIniFile(const QString &path) : FilePath(path) {
   if (!f.open(QIODevice::ReadOnly)) return;
   Existed = true;
   QByteArray all = f.readAll();
-  if (all.startsWith("\xEF\xBB\xBF")) all.remove(0, 3);   // a byte-order mark is not a section
+  Bom = all.startsWith("\xEF\xBB\xBF");
+  if (Bom) all.remove(0, 3);   // a byte-order mark is not a section
   Utf8 = IsValidUtf8(all);
   if (all.contains("\r\n")) LineEnd = "\r\n";
   EndsWithNewline = all.isEmpty() || all.endsWith('\n');
   QList<QByteArray> raws = all.split('\n');
   if (!all.isEmpty() && all.endsWith('\n')) raws.removeLast();
   QString section;
-  for (QByteArray raw : raws) {
-    if (raw.endsWith('\r')) raw.chop(1);
+  for (qsizetype i = 0; i < raws.size(); ++i) {
+    // Each line keeps its own line end, so that a file with mixed ends (or a last line without
+    // one, or ending in a lone CR) comes back byte for byte when a key is written.
     TLine line;
-    line.Raw = raw;
+    line.Raw = raws[i];
+    const bool terminated = i + 1 < raws.size() || EndsWithNewline;
+    if (terminated && line.Raw.endsWith('\r')) {
+      line.Raw.chop(1);
+      line.End = "\r\n";
+    } else if (terminated) {
+      line.End = "\n";
+    }
+    const QByteArray &raw = line.Raw;
     const QString text = Utf8 ? QString::fromUtf8(raw) : DecodeText(raw);
     const QString t = text.trimmed();
     if (t.startsWith('[') && t.contains(']')) {
@@ -91,11 +101,13 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
   line.Key = key;
   line.Value = value;
   line.Raw = Encode(key + '=' + value);
+  line.End = LineEnd;
   const int i = FindKey(section, key);
   if (i >= 0) {
     line.Section = Lines[size_t(i)].Section;
     line.Key = Lines[size_t(i)].Key;
     line.Raw = Encode(line.Key + '=' + value);
+    line.End = Lines[size_t(i)].End;
     Lines[size_t(i)] = line;
     return;
   }
@@ -109,6 +121,7 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     head.IsSection = true;
     head.Section = section;
     head.Raw = Encode('[' + section + ']');
+    head.End = LineEnd;
     Lines.push_back(head);
     Lines.push_back(line);
   } else {
@@ -117,10 +130,13 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
 }
 
 bool TIniFile::UpdateFile(QString *error) const {
-  QByteArray out;
+  QByteArray out = Bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
   for (size_t i = 0; i < Lines.size(); ++i) {
     out += Lines[i].Raw;
-    if (i + 1 < Lines.size() || EndsWithNewline) out += LineEnd;
+    const bool last = i + 1 == Lines.size();
+    // A line that was last without a line end gets one when new lines follow it; a new last
+    // line ends the file as the old last line did.
+    if (!last || EndsWithNewline) out += Lines[i].End.isEmpty() ? LineEnd : Lines[i].End;
   }
   return WriteFileAtomically(FilePath, out, error);
 }

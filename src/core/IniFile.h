@@ -24,6 +24,7 @@ public:
 private:
   struct TLine {
     QByteArray Raw;        // the line as stored, without its line end
+    QByteArray End;        // its own line end as read ("\r\n", "\n"; empty for a last line without one)
     QString Section;       // section line: its name
     QString Key;           // key line: its name
     bool IsSection = false, IsKey = false;
@@ -34,7 +35,8 @@ private:
 
   QString FilePath;
   std::vector<TLine> Lines;   // Lines[i].Section for key lines: the section they sit in
-  QByteArray LineEnd = "\n";
+  QByteArray LineEnd = "\n";   // for new lines: CRLF when the file has any
+  bool Bom = false;            // a UTF-8 byte-order mark, written back as it was
   bool Utf8 = true;
   bool Existed = false;
   bool EndsWithNewline = true;

@@ -151,6 +151,33 @@ private slots:
     QCOMPARE(ReadFile(state.Path("SysInfo.Ini")), expected);
   }
 
+  // Line ends stay as each line had them, a byte-order mark stays, and new lines follow the
+  // file's last line whatever it ended with (lone CR: found by fuzzing the reader).
+  void saveSettingsKeepsLineEnds_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray keys = "Com=COM7\nDefaultLanguage=3\nPicID=5";
+    QFile cr(QStringLiteral(ZL_TEST_DATA "/fuzz/ini_file/lone-cr-at-end.Ini"));
+    QVERIFY(cr.open(QIODevice::ReadOnly));
+    QTest::newRow("a lone CR, no line end") << cr.readAll() << "\r\n[SysInfo]\n" + keys;
+    QTest::newRow("last line without a line end") << QByteArray("[Other]\nA=1") << "[Other]\nA=1\n[SysInfo]\n" + keys;
+    QTest::newRow("mixed line ends") << QByteArray("; note\n[SysInfo]\r\nCom=COM1\r\nHelp=ZL\n")
+                                     << QByteArray("; note\n[SysInfo]\r\nCom=COM7\r\nHelp=ZL\nDefaultLanguage=3\r\nPicID=5\r\n");
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[SysInfo]\nCom=COM1\n")
+                                     << "\xEF\xBB\xBF[SysInfo]\n" + keys + "\n";
+  }
+  void saveSettingsKeepsLineEnds() {
+    QFETCH(QByteArray, before);
+    TFreshState state(false);
+    WriteFile(state.Path("SysInfo.Ini"), before);
+    DataModuleCreate(state.Dir.path());
+    AppState.ComPort = "COM7";
+    AppState.LanguageIndex = 3;
+    AppState.PicID = 6;
+    QVERIFY(SaveSettings());
+    QTEST(ReadFile(state.Path("SysInfo.Ini")), "after");
+  }
+
   void saveSettingsCreatesFile() {
     TFreshState state(false);
     AppState.ComPort = "COM2";
