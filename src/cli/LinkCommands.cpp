@@ -122,6 +122,11 @@ int CmdPorts(QStringList args) {
   QString set = TakeOption(args, QStringLiteral("--set"));
   if (!args.isEmpty()) return Fail(ExitUsage, QStringLiteral("usage: ports [--set COMn=DEVICE]"));
   if (!set.isEmpty()) {
+    // A line break would end the settings line early and start a key of its own.
+    for (const QChar c : set)
+      if (c.category() == QChar::Other_Control)
+        return Fail(ExitUsage, QStringLiteral("--set: a port name or device cannot hold the control character U+%1")
+                                   .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, '0')));
     const int eq = int(set.indexOf('='));
     const QString name = set.left(eq).trimmed().toUpper();
     const int n = PortNumber(name);
@@ -161,8 +166,8 @@ int CmdWrite(QStringList args) {
   ChoosePort(args, engine);
   const bool force = TakeFlag(args, QStringLiteral("--force"));
   if (args.size() != 1) return Fail(ExitUsage, QStringLiteral("usage: write [--port NAME|DEVICE] [--force] FILE"));
-  QString error;
-  if (OpenDataFile(args.first(), &error) != TOpenResult::Ok) return Fail(ExitFile, error);
+  const QString refusal = OpenDataFileOrReason(args.first());
+  if (!refusal.isEmpty()) return Fail(ExitFile, refusal);
   const TLinkOutcome outcome = RunTransfer(engine, force, "write");
   if (outcome != TLinkOutcome::Completed) return Failure(outcome, engine, true);
   Out(QStringLiteral("%1, band %2: %3 written to %4").arg(AppState.ModelName, AppState.BandName, args.first(), Where(engine)));

@@ -1,6 +1,7 @@
 #include "core/Settings.h"
 #include "core/AllClass.h"
 #include "core/IniFile.h"
+#include "core/Language.h"
 #include <cstdio>
 
 namespace {
@@ -44,6 +45,7 @@ void LoadSettings() {
   AppState.PicID = ToIntOr(ini.ReadString(Section, QStringLiteral("PicID"), QStringLiteral("0")), 0) + 1;
   AppState.LanguageName =
       PickElement(ini.ReadString(Section, QStringLiteral("Language"), DefaultLanguageList), AppState.LanguageIndex);
+  ReportNotLoaded(ini);
 }
 
 void GetLanguageList(QStringList &displayNames, QStringList &fileNames) {

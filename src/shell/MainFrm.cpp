@@ -584,13 +584,18 @@ void TfMainFrm::OpenFile() {
 }
 
 void TfMainFrm::LoadFile(const QString &path) {
+  const QString previous = CurrentFileName;
   CurrentFileName = path;
   QString error;
-  if (OpenDataFile(path, &error) == TOpenResult::Ok) {
+  const TOpenResult result = OpenDataFile(path, &error);
+  if (result == TOpenResult::Ok) {
     UpdateStatus();
     RefreshViews(1);
   } else {
-    CurrentFileName.clear();
+    // A file refused for its header loses the name; one that could not be read at all, or is
+    // not a whole data file, leaves the open document and its name as they were.
+    const bool header = result == TOpenResult::UnknownModel || result == TOpenResult::BadBand;
+    CurrentFileName = header ? QString() : previous;
     ShowMsg(Messages.Confirmation, error, MsgInfo);
   }
   UpdateStatus();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QStringEncoder>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 void WriteFile(const QString &path, const QByteArray &bytes) {
@@ -173,20 +174,75 @@ private slots:
     QVERIFY(!QFile::exists(state.Path("no/such/dir/SysInfo.Ini")));
   }
 
-  // Display names of the language dialog, stored in GBK or UTF-8.
+  // Display names of the language dialog, stored in GBK or UTF-8. The encoding is decided for
+  // the whole file: "模式" in GBK (C4 A3 CA BD) is valid UTF-8 on its own ("ģʽ").
+  void languageListDecodesGbkAndUtf8_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("display");
+    const QByteArray head = "[SysInfo]\nLanguage=Chinese|English\n";
+    QTest::newRow("GBK") << head + Gbk("Chinese=中文|英文\n") << QStringList{"中文", "英文"};
+    QTest::newRow("UTF-8") << head + QString("Chinese=中文|英文\n").toUtf8() << QStringList{"中文", "英文"};
+    QTest::newRow("GBK line that is valid UTF-8") << head + Gbk("; 中文\nChinese=模式|\n")
+                                                  << QStringList{"模式"};
+  }
   void languageListDecodesGbkAndUtf8() {
+    QFETCH(QByteArray, file);
     TFreshState state(false);
-    WriteFile(state.Path("SysInfo.Ini"), "[SysInfo]\nLanguage=Chinese|English\n" + Gbk("Chinese=中文|英文\n"));
+    QCOMPARE(Gbk("模式"), QByteArray::fromHex("C4A3CABD"));
+    WriteFile(state.Path("SysInfo.Ini"), file);
     DataModuleCreate(state.Dir.path());
     QStringList display, files;
     GetLanguageList(display, files);
     QCOMPARE(files, QStringList({"Chinese", "English"}));
-    QCOMPARE(display, QStringList({"中文", "英文"}));
-    WriteFile(state.Path("SysInfo.Ini"), QString("[SysInfo]\nLanguage=Chinese|English\nChinese=中文|英文\n").toUtf8());
-    display.clear();
-    files.clear();
-    GetLanguageList(display, files);
-    QCOMPARE(display, QStringList({"中文", "英文"}));
+    QTEST(display, "display");
+  }
+
+  // A settings or language file that is larger than 1 MiB, or not a regular file (a FIFO would
+  // block the start for ever), is not loaded: the user is told, the defaults apply as for a
+  // missing file, and saving the settings leaves the file as it is.
+  void filesThatAreNotLoaded_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");     // big, limit (exactly 1 MiB: loaded), fifo
+    QTest::addColumn<QString>("reason");   // empty: loaded
+    const QString big = QString("it is %1 bytes, more than the 1048576 bytes (1 MiB) a settings or language file may have")
+                            .arg(IniFileLimit + 1);
+    const QString fifo = "it is a FIFO, not a regular file";
+    for (const QString name : {"SysInfo.Ini", "Chinese.Ini"}) {
+      QTest::newRow(qPrintable(name + " over 1 MiB")) << name << "big" << big;
+      QTest::newRow(qPrintable(name + " of 1 MiB")) << name << "limit" << "";
+      QTest::newRow(qPrintable(name + " FIFO")) << name << "fifo" << fifo;
+    }
+  }
+  void filesThatAreNotLoaded() {
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    TFreshState state(false);
+    const QString path = state.Path(name);
+    const bool settings = name == "SysInfo.Ini";
+    QByteArray bytes = settings ? "[SysInfo]\nCom=COM7\n" : "[Language]\nExitProgram=Quit now?\n";
+    bytes += QByteArray(IniFileLimit - bytes.size() + (kind == "big" ? 1 : 0), '\n');   // blank lines
+    if (kind == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else WriteFile(path, bytes);
+    TMsgScript msgs;
+    DataModuleCreate(state.Dir.path());
+    const bool loaded = reason.isEmpty();
+    QCOMPARE(AppState.ComPort, QString(settings && loaded ? "COM7" : "Com1"));
+    QCOMPARE(Messages.ExitProgram, QString(!settings && loaded ? "Quit now?" : "Do you wish to exit program?"));
+    if (loaded) {
+      QVERIFY(msgs.Calls.empty());
+    } else {
+      QCOMPARE(msgs.Texts(), QStringList{QString("\"%1\" is not loaded: %2. The built-in defaults apply.").arg(path, reason)});
+      QCOMPARE(msgs.Calls.front().Caption, QString("Confirmation"));
+      QCOMPARE(msgs.Calls.front().Kind, MsgInfo);
+    }
+    if (!settings) return;
+    AppState.ComPort = "COM2";
+    QCOMPARE(SaveSettings(), loaded);
+    struct stat st{};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    if (kind == "fifo") QVERIFY(S_ISFIFO(st.st_mode));
+    else if (!loaded) QCOMPARE(ReadFile(path), bytes);
   }
 
   void messagesFallBackKeyByKey() {
