@@ -1,6 +1,7 @@
 // zl6405s-cli: the programming software without windows, for scripts and dealers.
 #include "cli/CliCommon.h"
 #include "core/AllClass.h"
+#include "core/AppPaths.h"
 #include "core/Maindb.h"
 #include <QCoreApplication>
 #include <cstdio>
@@ -34,7 +35,8 @@ void PrintHelp() {
   for (const auto &c : Commands) Out(QStringLiteral("  %1\n      %2").arg(c.Usage, c.Help));
   Out(QStringLiteral("\nExit status: 0 success, 1 bad command line, 2 file not readable, not writable or refused,\n"
                      "3 serial port cannot be opened, 4 radio does not answer, 5 radio model refused,\n"
-                     "6 transfer broken off. Nothing is written when a command fails."));
+                     "6 transfer broken off. Nothing is written when a command fails.\n"));
+  Out(FilesHelp());
 }
 }
 

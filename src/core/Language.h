@@ -19,5 +19,5 @@ struct TMessageKey {
 // Every message key in loading order, with its built-in English text.
 const TMessageKey *MessageKeys(int &count);
 
-QString LanguageFilePath(const QString &languageName);   // AppPath + name + ".Ini"
+QString LanguageFilePath(const QString &languageName);   // name + ".Ini" in the first data folder holding it
 void LoadMessages(const QString &languageName);
