@@ -34,7 +34,7 @@ bool AnswerInfoOption(int argc, char **argv) {
       "      Show this help and exit.\n"
       "  --version\n"
       "      Show the version and exit.\n\n"
-      "Exit status: 0 when the program ends normally.\n\n%s\n",
+      "Exit status:\n  0 when the program ends normally.\n\n%s\n",
       FilesHelp().toLocal8Bit().constData());
   return true;
 }
