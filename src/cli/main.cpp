@@ -1,6 +1,7 @@
 // zl6405s-cli: the programming software without windows, for scripts and dealers.
 #include "cli/CliCommon.h"
 #include "core/AllClass.h"
+#include "core/AppPaths.h"
 #include "core/Maindb.h"
 #include <QCoreApplication>
 #include <cstdio>
@@ -59,9 +60,10 @@ void PrintHelp() {
   Out(QStringLiteral("Usage: zl6405s-cli COMMAND [ARGUMENTS]\n\nProgramming software for the ZL-6405s radios, "
                      "without windows.\n\nCommands:"));
   for (const auto &c : Commands) Out(QStringLiteral("  %1\n      %2").arg(c.Usage, c.Help));
-  Out(QStringLiteral("\nExit status: 0 success, 1 bad command line, 2 file not readable, not writable or refused,\n"
-                     "3 serial port cannot be opened, 4 radio does not answer, 5 radio model refused,\n"
-                     "6 transfer broken off. Nothing is written when a command fails."));
+  Out(QStringLiteral("\nExit status:\n  0 success, 1 bad command line, 2 file not readable, not writable or refused,\n"
+                     "  3 serial port cannot be opened, 4 radio does not answer, 5 radio model refused,\n"
+                     "  6 transfer broken off. Nothing is written when a command fails.\n"));
+  Out(FilesHelp());
 }
 }
 

@@ -1,5 +1,6 @@
 #include "core/Language.h"
 #include "core/AllClass.h"
+#include "core/AppPaths.h"
 #include "core/IniFile.h"
 #include "core/ShowMsg.h"
 
@@ -38,7 +39,7 @@ const TMessageKey *MessageKeys(int &count) {
 }
 
 QString LanguageFilePath(const QString &languageName) {
-  return AppState.AppPath + languageName + QStringLiteral(".Ini");
+  return DataFilePath(languageName + QStringLiteral(".Ini"));
 }
 
 void LoadMessages(const QString &languageName) {

@@ -21,7 +21,7 @@ struct TMessageKey {
 // Every message key in loading order, with its built-in English text.
 const TMessageKey *MessageKeys(int &count);
 
-QString LanguageFilePath(const QString &languageName);   // AppPath + name + ".Ini"
+QString LanguageFilePath(const QString &languageName);   // name + ".Ini" in the first data folder holding it
 void LoadMessages(const QString &languageName);
 // Tells the user (information box) why an existing settings or language file was not loaded;
 // nothing when it was loaded or is missing. Works before the messages are loaded.

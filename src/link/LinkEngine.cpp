@@ -28,7 +28,11 @@ QString PortAdvice(const QString &name, const QString &device, const QString &re
     if (::stat(device.toLocal8Bit().constData(), &st) == 0)
       if (const struct group *g = ::getgrgid(st.st_gid)) owner = QString::fromLocal8Bit(g->gr_name);
     text += QStringLiteral("\nYour user may not use this serial port. Add it to the group %1, which owns "
-                           "the device:\n    sudo usermod -a -G %1 $USER\nthen log out and in again.")
+                           "the device:\n    sudo usermod -a -G %1 $USER\nthen log out and in again.\n"
+                           "Or, for a USB programming cable, install the program's udev rule, which lets "
+                           "the logged-in user open the cable without joining a group (the Debian package "
+                           "installs it):\n    sudo cp packaging/70-zl6405s-cable.rules /etc/udev/rules.d/\n"
+                           "then unplug the cable and plug it in again.")
                 .arg(owner);
   } else if (err == ENOENT) {
     text += QStringLiteral("\nIs the programming cable plugged in?");

@@ -2,6 +2,7 @@
 #include "channels/BInfoEdit.h"
 #include "channels/ChInfo.h"
 #include "core/AllClass.h"
+#include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/Language.h"
 #include "core/MacType.h"
@@ -650,9 +651,9 @@ void TfMainFrm::ChangeLanguage() {
 QString TfMainFrm::HelpFilePath() const {
   const QString chm = AppState.AppPath + AppState.HelpPrefix + '_' + AppState.LanguageName + QStringLiteral(".chm");
   if (QFileInfo::exists(chm)) return chm;
-  const QString manual = AppState.AppPath + QStringLiteral("Manual_%1.html").arg(AppState.LanguageName);
+  const QString manual = DataFilePath(QStringLiteral("Manual_%1.html").arg(AppState.LanguageName));
   if (QFileInfo::exists(manual)) return manual;
-  return AppState.AppPath + QStringLiteral("Manual_English.html");
+  return DataFilePath(QStringLiteral("Manual_English.html"));
 }
 
 void TfMainFrm::ShowHelp() {

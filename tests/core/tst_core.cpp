@@ -1,13 +1,17 @@
 // Catalogue, band table, settings file and message catalogue.
 #include "TestSupport.h"
+#include "core/AppPaths.h"
 #include "core/IniFile.h"
 #include "core/Language.h"
 #include "core/MacType.h"
 #include "core/Settings.h"
+#include "link/PortList.h"
+#include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QtTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 void WriteFile(const QString &path, const QByteArray &bytes) {
@@ -19,6 +23,23 @@ QByteArray ReadFile(const QString &path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+// Points the user's configuration and data folders somewhere else for one test.
+class TXdgHome {
+public:
+  TXdgHome(const QString &config, const QString &data)
+      : OldConfig(qgetenv("XDG_CONFIG_HOME")), OldData(qgetenv("XDG_DATA_HOME")) {
+    qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
+    qputenv("XDG_DATA_HOME", data.toLocal8Bit());
+  }
+  ~TXdgHome() {
+    qputenv("XDG_CONFIG_HOME", OldConfig);
+    qputenv("XDG_DATA_HOME", OldData);
+  }
+
+private:
+  QByteArray OldConfig, OldData;
+};
+
 QByteArray Gbk(const QString &s) {
   QStringEncoder enc("GB18030");
   return enc.encode(s);
@@ -168,6 +189,9 @@ private slots:
   // A settings file that cannot be written is reported and the program goes on.
   void saveSettingsUnwritable() {
     TFreshState state(false);
+    // Neither the program's folder nor the user's configuration folder can be made.
+    WriteFile(state.Path("file"), "");
+    const TXdgHome home(state.Path("file/config"), state.Path("file/data"));
     DataModuleCreate(state.Path("no/such/dir"));
     AppState.ComPort = "COM9";
     QVERIFY(!SaveSettings());
@@ -266,6 +290,79 @@ private slots:
     QCOMPARE(Messages.Confirmation, QString("确认"));
     QCOMPARE(Messages.Info, QString(" 信息"));   // a leading blank is part of the text
     QCOMPARE(Messages.Channel, QString("频道"));
+  }
+
+  // Which settings file a program uses, by what is beside it.
+  void chooseSettingsFile_data() {
+    QTest::addColumn<QString>("besideFile");     // "", "writable" or "read-only"
+    QTest::addColumn<bool>("installedDefault");  // share/zl6405s/SysInfo.Ini beside bin/
+    QTest::addColumn<bool>("usesUserFile");
+    QTest::newRow("build folder") << "writable" << false << false;
+    QTest::newRow("portable copy after installing") << "writable" << true << false;
+    QTest::newRow("new portable folder") << "" << false << false;
+    QTest::newRow("installed") << "" << true << true;
+    QTest::newRow("read-only copy") << "read-only" << false << true;
+  }
+  void chooseSettingsFile() {
+    QFETCH(QString, besideFile);
+    QFETCH(bool, installedDefault);
+    QFETCH(bool, usesUserFile);
+    if (besideFile == "read-only" && ::geteuid() == 0) QSKIP("root may write every file");
+    QTemporaryDir dir;
+    const QString bin = dir.filePath("usr/bin/"), config = dir.filePath("config/zl6405s/");
+    QVERIFY(QDir().mkpath(bin));
+    if (!besideFile.isEmpty()) {
+      WriteFile(bin + "SysInfo.Ini", "[SysInfo]\n");
+      if (besideFile == "read-only") QFile::setPermissions(bin + "SysInfo.Ini", QFile::ReadOwner);
+    }
+    if (installedDefault) {
+      QVERIFY(QDir().mkpath(dir.filePath("usr/share/zl6405s")));
+      WriteFile(dir.filePath("usr/share/zl6405s/SysInfo.Ini"), "[SysInfo]\n");
+    }
+    QCOMPARE(ChooseSettingsFile(bin, config), (usesUserFile ? config : bin) + "SysInfo.Ini");
+  }
+
+  // An installed program: data files from share/zl6405s, settings in the user's folder, made from
+  // the installed default, and language files the user adds are found and offered.
+  void installedProgramUsesUserFolders() {
+    QTemporaryDir dir;
+    const QString bin = dir.filePath("usr/bin/"), share = dir.filePath("usr/share/zl6405s/");
+    const QString config = dir.filePath("home/config"), data = dir.filePath("home/data");
+    const TXdgHome home(config, data);
+    QVERIFY(QDir().mkpath(bin) && QDir().mkpath(share) && QDir().mkpath(data + "/zl6405s"));
+    const QByteArray installed = "[SysInfo]\nCom=COM1\nDefaultLanguage=0\nLanguage=English|Chinese\nEnglish=English|Chinese\n";
+    WriteFile(share + "SysInfo.Ini", installed);
+    WriteFile(share + "English.Ini", "[Language]\nExitProgram=Leave?\n");
+    WriteFile(share + "Manual_English.html", "<html></html>");
+    WriteFile(data + "/zl6405s/Chinese.Ini", "[Language]\nExitProgram=User's own\n");
+    WriteFile(data + "/zl6405s/Klingon.Ini", "[Language]\n");
+    WriteFile(data + "/zl6405s/notes.ini", "");
+
+    DataModuleCreate(bin);
+    const QString user = config + "/zl6405s/SysInfo.Ini";
+    QCOMPARE(SettingsPath(), user);
+    QCOMPARE(ReadFile(user), installed);
+    QCOMPARE(AppState.LanguageName, QString("English"));
+    QCOMPARE(Messages.ExitProgram, QString("Leave?"));
+    QCOMPARE(DataFilePath("Manual_English.html"), share + "Manual_English.html");
+    QCOMPARE(LanguageFilePath("Chinese"), data + "/zl6405s/Chinese.Ini");
+    QStringList display, files;
+    GetLanguageList(display, files);
+    QCOMPARE(files, QStringList({"English", "Chinese", "Klingon"}));
+    QCOMPARE(display, QStringList({"English", "Chinese", "Klingon"}));
+
+    AppState.ComPort = "COM5";
+    AppState.LanguageIndex = 2;
+    QVERIFY(SaveSettings());
+    QCOMPARE(ReadFile(share + "SysInfo.Ini"), installed);
+    QVERIFY(!QFile::exists(bin + "SysInfo.Ini"));
+    DataModuleCreate(bin);
+    QCOMPARE(AppState.ComPort, QString("COM5"));
+    QCOMPARE(AppState.LanguageName, QString("Klingon"));   // an added language stays chosen
+    // Port devices go to the same file; a relative one is taken from its folder.
+    QVERIFY(SetPortDevice("COM13", "radio.tty", nullptr));
+    QVERIFY(ReadFile(user).contains("[Ports]\nCOM13=radio.tty"));
+    QCOMPARE(PortDevice("COM13"), config + "/zl6405s/radio.tty");
   }
 
   void iniFileAddsKeysWhereTheyBelong() {

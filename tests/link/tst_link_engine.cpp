@@ -269,7 +269,10 @@ void TstLinkEngine::ReadFailures() {
   if (shownAfterOk >= 0) QCOMPARE(rig.MessageTimes.front() - ok, shownAfterOk);
   QCOMPARE(rig.Closes.size(), size_t(closes ? 1 : 0));
   if (closes) QCOMPARE(rig.Closes.front(), rig.MessageTimes.front() + LinkTime::CloseTime);
-  if (setup == OpenDenied) QVERIFY(rig.Msgs.Calls.front().Details.contains("dialout"));
+  if (setup == OpenDenied) {
+    QVERIFY(rig.Msgs.Calls.front().Details.contains("dialout"));
+    QVERIFY(rig.Msgs.Calls.front().Details.contains("udev rule"));
+  }
   if (outcome == TLinkOutcome::ModelRefused) QCOMPARE(rig.Frames().last(), One(Frame::End));
   if (faults.AckByte != 0x06 || faults.StopAfterBlocks >= 0)   // 450 ms after the unanswered frame
     QCOMPARE(rig.MessageTimes.front(), rig.Port.Writes.back().At + LinkTime::TryTime);
