@@ -90,6 +90,13 @@ void TLinkEngine::ReportPortError() {
 }
 
 void TLinkEngine::StartFailed() {
+  if (Phase == PhaseHandshake) {
+    // The port did open; the line went away while the handshake was being sent (the radio's
+    // end hung up, a cable pulled). That is a broken link, not a port that cannot be opened.
+    HeadTime->Stop();
+    TryTimeTimer();
+    return;
+  }
   const QString name = PortName.isEmpty() ? AppState.ComPort : PortName;
   PortDetails = QStringLiteral("%1: %2.").arg(Device.isEmpty() ? name : Device,
                                                QString::fromLocal8Bit(std::strerror(Port.SysError)));
@@ -118,6 +125,11 @@ void TLinkEngine::ResetAttempt() {
   SetPosition(0);
 }
 
+void TLinkEngine::ClearRx() {
+  RxLen = 0;
+  RxArrived = 0;
+}
+
 void TLinkEngine::SettleAndHandshake() {
   Clock.Pause(LinkTime::SettlePause);
   HeadTime->Start();
@@ -127,7 +139,7 @@ void TLinkEngine::SettleAndHandshake() {
 void TLinkEngine::SendHandshake() {
   Phase = PhaseHandshake;
   ExpectLen = Frame::AckLen;
-  RxLen = 0;
+  ClearRx();
   for (int i = 0; i < Frame::Handshake.size(); ++i) {
     Write(Frame::Handshake.mid(i, 1));
     if (i + 1 < Frame::Handshake.size()) Clock.Pause(LinkTime::HandshakeGap);
@@ -136,7 +148,7 @@ void TLinkEngine::SendHandshake() {
 
 void TLinkEngine::Send(const QByteArray &frame, int expectLen) {
   ExpectLen = expectLen;
-  RxLen = 0;
+  ClearRx();
   Write(frame);
   WaitSent();
 }
@@ -195,6 +207,7 @@ void TLinkEngine::HeadTimeTimer() {
 
 void TLinkEngine::PortTrigger(int count) {
   const QByteArray bytes = Port.Take(count);
+  RxArrived += int(bytes.size());
   for (const char b : bytes) {
     if (RxLen >= Frame::RxBufSize) break;   // later bytes of this reply are dropped
     RxBuf[size_t(RxLen++)] = quint8(b);
