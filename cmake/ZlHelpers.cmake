@@ -15,5 +15,8 @@ function(zl_add_test name)
     ZL_BIN_DIR="${ZL_BIN_DIR}"
     ZL_RESOURCES="${PROJECT_SOURCE_DIR}/resources")
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  # The user's settings and data folders of an installed program point into the build tree, so
+  # that no test reads or writes the settings of the person running the tests.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/home/config;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/tests/home/data")
 endfunction()

@@ -16,7 +16,7 @@ public:
   TMsgScript() {
     Previous = SetMsgHandler([this](const QString &c, const QString &t, int k, const QString &d) {
       Calls.push_back({c, t, k, d});
-      if (k != MsgQuestion) return MsgOk;
+      if (!IsQuestion(k)) return MsgOk;
       if (Answers.empty()) return MsgNo;
       const int a = Answers.front();
       Answers.pop_front();

@@ -1,4 +1,5 @@
 // ZL-6405s programming software: the desktop program.
+#include "core/AppPaths.h"
 #include "core/Maindb.h"
 #include "core/Settings.h"
 #include "shell/MainFrm.h"
@@ -8,8 +9,36 @@
 #include <QFile>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 
 namespace {
+// --help and --version answer before any window or display is needed.
+bool AnswerInfoOption(int argc, char **argv) {
+  if (argc != 2) return false;
+  const char *arg = argv[1];
+  if (std::strcmp(arg, "--version") == 0) {
+    std::printf("zl6405s %s\n", ZL_VERSION);
+    return true;
+  }
+  if (std::strcmp(arg, "--help") != 0 && std::strcmp(arg, "-h") != 0) return false;
+  std::printf(
+      "Usage: zl6405s [FILE.dat]\n\n"
+      "Programming software for the ZL-6405s radios (UHF model 6405, VHF model 5405): reads the radio\n"
+      "over a serial programming cable, edits its 16 channels and radio-wide settings, writes them back,\n"
+      "keeps the programming in data files (*.dat) and prints it.\n\n"
+      "Arguments:\n"
+      "  FILE.dat\n"
+      "      Open this data file at start.\n\n"
+      "Options:\n"
+      "  -h, --help\n"
+      "      Show this help and exit.\n"
+      "  --version\n"
+      "      Show the version and exit.\n\n"
+      "Exit status:\n  0 when the program ends normally.\n\n%s\n",
+      FilesHelp().toLocal8Bit().constData());
+  return true;
+}
+
 // Benchmark hook: with ZL_BENCH_T0 set to the launch time (ns since the epoch), the program
 // prints how long it took until the main window showed its filled channel table, then its
 // resident memory after a second of idling, and quits.
@@ -31,6 +60,7 @@ void StartBenchmark(const QByteArray &t0) {
 }
 
 int main(int argc, char **argv) {
+  if (AnswerInfoOption(argc, argv)) return 0;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ZL-6405s"));
   InstallMessageBox();

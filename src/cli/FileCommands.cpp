@@ -38,6 +38,15 @@ QString BandByArgument(const TMacType *model, const QString &arg) {
 QString Pad(const QString &s, int width) { return s.leftJustified(width); }
 }
 
+QString OpenDataFileOrReason(const QString &path) {
+  QString error;
+  const TOpenResult result = OpenDataFile(path, &error);
+  if (result == TOpenResult::Ok) return QString();
+  // The window shows the model refusal as the bare catalogue text; here it must name the file.
+  if (result == TOpenResult::UnknownModel) return QStringLiteral("Cannot open \"%1\": %2").arg(path, error);
+  return error;
+}
+
 int CmdNew(QStringList args) {
   const QString modelArg = TakeOption(args, QStringLiteral("--model"));
   const QString bandArg = TakeOption(args, QStringLiteral("--band"));
@@ -60,8 +69,8 @@ int CmdNew(QStringList args) {
 
 int CmdInfo(QStringList args) {
   if (args.size() != 1) return Fail(ExitUsage, QStringLiteral("usage: info FILE"));
-  QString error;
-  if (OpenDataFile(args.first(), &error) != TOpenResult::Ok) return Fail(ExitFile, error);
+  const QString refusal = OpenDataFileOrReason(args.first());
+  if (!refusal.isEmpty()) return Fail(ExitFile, refusal);
 
   Out(QStringLiteral("Model:          %1").arg(AppState.ModelName));
   Out(QStringLiteral("Band:           %1").arg(AppState.BandName));

@@ -10,6 +10,8 @@
 #include "link/PortList.h"
 #include "link/SerialPort.h"
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
@@ -19,9 +21,12 @@ namespace {
 constexpr int TransferLimitMs = 120000;
 
 // "--port": a device path is opened as it is; anything else is a port name. Without it, the
-// port the desktop program would use after its start-up check.
-void ChoosePort(QStringList &args, TLinkEngine &engine) {
-  const QString port = TakeOption(args, QStringLiteral("--port"));
+// port the desktop program would use after its start-up check. False when --port is given
+// empty: that names no port, and quietly using the default one could reach the wrong radio.
+bool ChoosePort(QStringList &args, TLinkEngine &engine) {
+  bool given = false;
+  const QString port = TakeOption(args, QStringLiteral("--port"), &given);
+  if (given && port.trimmed().isEmpty()) return false;
   if (port.contains('/')) {
     engine.Device = port;
   } else if (!port.isEmpty()) {
@@ -30,6 +35,30 @@ void ChoosePort(QStringList &args, TLinkEngine &engine) {
     CheckComPort();
     engine.PortName = AppState.ComPort;
   }
+  return true;
+}
+
+int EmptyPort() {
+  return Fail(ExitUsage, QStringLiteral("--port needs a port name (COM1) or a device path (/dev/ttyUSB0)"));
+}
+
+// Can a data file be saved at path? Checked before the radio is read, the way the save goes:
+// a new file in the same folder, renamed over the target.
+bool CheckOutputFile(const QString &path, QString *error) {
+  const auto fail = [&](const QString &reason) {
+    *error = QStringLiteral("Cannot save \"%1\": %2").arg(path, reason);
+    return false;
+  };
+  const QFileInfo info(path);
+  if (info.isDir()) return fail(QStringLiteral("it is a folder"));
+  if (info.exists() && !info.isFile()) return fail(QStringLiteral("it is not a regular file"));
+  const QFileInfo folder(info.absolutePath());
+  if (!folder.exists()) return fail(QStringLiteral("the folder %1 does not exist").arg(folder.filePath()));
+  if (!folder.isDir()) return fail(QStringLiteral("%1 is not a folder").arg(folder.filePath()));
+  QTemporaryFile probe(folder.filePath() + QStringLiteral("/.zl6405s-XXXXXX"));
+  if (!probe.open())
+    return fail(QStringLiteral("no file can be created in %1 (%2)").arg(folder.filePath(), probe.errorString()));
+  return true;
 }
 
 QString Where(const TLinkEngine &engine) {
@@ -68,7 +97,7 @@ private:
 // Questions are answered here: Modforce with Yes only when forced.
 TLinkOutcome RunTransfer(TLinkEngine &engine, bool force, const char *verb) {
   const TMsgHandler previous = SetMsgHandler([force](const QString &, const QString &, int kind, const QString &) {
-    if (kind != MsgQuestion) return MsgOk;
+    if (!IsQuestion(kind)) return MsgOk;
     return force ? MsgYes : MsgNo;
   });
   TProgress progress(verb);
@@ -108,12 +137,12 @@ int Failure(TLinkOutcome outcome, const TLinkEngine &engine, bool writing) {
                                           "(--force writes it anyway)")
                                .arg(engine.ReplyModelCode(), AppState.ModelCode));
   default:
-    return Fail(ExitBroken, QStringLiteral("the transfer broke off after %1 of %2 blocks%3. %4")
+    if (writing)
+      return Fail(ExitBroken, QStringLiteral("the write broke off. %1 %2").arg(BrokenWriteText(engine.Blocks), Messages.ComError));
+    return Fail(ExitBroken, QStringLiteral("the transfer broke off after %1 of %2 blocks. %3")
                                 .arg(engine.Blocks)
                                 .arg(Frame::BlockCount)
-                                .arg(writing ? QStringLiteral(" (the radio now holds part of the new data)")
-                                             : QString(),
-                                     Messages.ComError));
+                                .arg(Messages.ComError));
   }
 }
 }
@@ -122,6 +151,11 @@ int CmdPorts(QStringList args) {
   QString set = TakeOption(args, QStringLiteral("--set"));
   if (!args.isEmpty()) return Fail(ExitUsage, QStringLiteral("usage: ports [--set COMn=DEVICE]"));
   if (!set.isEmpty()) {
+    // A line break would end the settings line early and start a key of its own.
+    for (const QChar c : set)
+      if (c.category() == QChar::Other_Control)
+        return Fail(ExitUsage, QStringLiteral("--set: a port name or device cannot hold the control character U+%1")
+                                   .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, '0')));
     const int eq = int(set.indexOf('='));
     const QString name = set.left(eq).trimmed().toUpper();
     const int n = PortNumber(name);
@@ -143,12 +177,14 @@ int CmdRead(QStringList args) {
   TPosixSerialPort port;
   TRealLinkClock clock;
   TReadEngine engine(port, clock);
-  ChoosePort(args, engine);
+  if (!ChoosePort(args, engine)) return EmptyPort();
   const QString out = TakeOption(args, QStringLiteral("-o"));
   if (out.isEmpty() || !args.isEmpty()) return Fail(ExitUsage, QStringLiteral("usage: read [--port NAME|DEVICE] -o FILE"));
+  QString error;
+  // A file that cannot be saved is found out before the radio is touched, not after the read.
+  if (!CheckOutputFile(out, &error)) return Fail(ExitFile, error);
   const TLinkOutcome outcome = RunTransfer(engine, false, "read");
   if (outcome != TLinkOutcome::Completed) return Failure(outcome, engine, false);
-  QString error;
   if (!SaveDataFile(out, &error)) return Fail(ExitFile, error);
   Out(QStringLiteral("%1, band %2: read from %3 and saved to %4").arg(AppState.ModelName, AppState.BandName, Where(engine), out));
   return ExitOk;
@@ -158,11 +194,11 @@ int CmdWrite(QStringList args) {
   TPosixSerialPort port;
   TRealLinkClock clock;
   TWriteEngine engine(port, clock);
-  ChoosePort(args, engine);
+  if (!ChoosePort(args, engine)) return EmptyPort();
   const bool force = TakeFlag(args, QStringLiteral("--force"));
   if (args.size() != 1) return Fail(ExitUsage, QStringLiteral("usage: write [--port NAME|DEVICE] [--force] FILE"));
-  QString error;
-  if (OpenDataFile(args.first(), &error) != TOpenResult::Ok) return Fail(ExitFile, error);
+  const QString refusal = OpenDataFileOrReason(args.first());
+  if (!refusal.isEmpty()) return Fail(ExitFile, refusal);
   const TLinkOutcome outcome = RunTransfer(engine, force, "write");
   if (outcome != TLinkOutcome::Completed) return Failure(outcome, engine, true);
   Out(QStringLiteral("%1, band %2: %3 written to %4").arg(AppState.ModelName, AppState.BandName, args.first(), Where(engine)));

@@ -1,6 +1,7 @@
 // zl6405s-cli: the programming software without windows, for scripts and dealers.
 #include "cli/CliCommon.h"
 #include "core/AllClass.h"
+#include "core/AppPaths.h"
 #include "core/Maindb.h"
 #include <QCoreApplication>
 #include <cstdio>
@@ -9,32 +10,60 @@ namespace {
 struct TCommand {
   const char *Name;
   int (*Run)(QStringList);
+  const char *Options;   // the options it takes; "=" marks one that needs a value
   const char *Usage;
   const char *Help;
 };
 
 const TCommand Commands[] = {
-    {"new", CmdNew, "new [--model UHF|VHF] [--band BAND] -o FILE",
+    {"new", CmdNew, "--model= --band= -o=", "new [--model UHF|VHF] [--band BAND] -o FILE",
      "Save a blank image for a model (default UHF) and band (default: the model's own) as a data file."},
-    {"info", CmdInfo, "info FILE",
+    {"info", CmdInfo, "", "info FILE",
      "Show a data file: model, band, serial number, write time, the 16 channels and every function setting."},
-    {"ports", CmdPorts, "ports [--set COMn=DEVICE]",
+    {"ports", CmdPorts, "--set=", "ports [--set COMn=DEVICE]",
      "List the serial ports: name, present or absent, device; the selected one is marked. --set names the\n"
      "      device of a port in SysInfo.Ini (section [Ports]; an empty DEVICE leaves the port without one)."},
-    {"read", CmdRead, "read [--port NAME|DEVICE] -o FILE",
+    {"read", CmdRead, "--port= -o=", "read [--port NAME|DEVICE] -o FILE",
      "Read the radio and save what it holds as a data file. --port takes a port name (COM1) or a device\n"
      "      path (/dev/ttyUSB0); without it, the port the desktop program would select."},
-    {"write", CmdWrite, "write [--port NAME|DEVICE] [--force] FILE",
+    {"write", CmdWrite, "--port= --force", "write [--port NAME|DEVICE] [--force] FILE",
      "Write a data file into the radio. A radio of the other catalogue model is written only with --force."},
 };
+
+// Every option is one the command takes, and an option that needs a value has one: "new -o"
+// with nothing after it must not save a file named "-o", nor "-o --model" one named "--model".
+// Empty when the arguments pass, else the complaint.
+QString CheckOptions(const TCommand &command, const QStringList &args) {
+  const QStringList known = QString::fromLatin1(command.Options).split(' ', Qt::SkipEmptyParts);
+  const auto isOption = [](const QString &a) { return a.size() > 1 && a.startsWith('-'); };
+  for (int i = 0; i < args.size(); ++i) {
+    if (!isOption(args[i])) continue;
+    const QString name = args[i].section('=', 0, 0);
+    const bool joined = args[i].contains('=');
+    if (known.contains(name + '=')) {
+      if (joined) continue;
+      if (i + 1 >= args.size())
+        return QStringLiteral("option %1 needs a value; see zl6405s-cli --help").arg(name);
+      if (isOption(args[i + 1]))
+        return QStringLiteral("option %1 needs a value, not the option \"%2\"").arg(name, args[i + 1]);
+      ++i;
+    } else if (known.contains(name) && !joined) {
+      continue;
+    } else {
+      return QStringLiteral("%1 has no option \"%2\"; see zl6405s-cli --help").arg(QLatin1String(command.Name), args[i]);
+    }
+  }
+  return QString();
+}
 
 void PrintHelp() {
   Out(QStringLiteral("Usage: zl6405s-cli COMMAND [ARGUMENTS]\n\nProgramming software for the ZL-6405s radios, "
                      "without windows.\n\nCommands:"));
   for (const auto &c : Commands) Out(QStringLiteral("  %1\n      %2").arg(c.Usage, c.Help));
-  Out(QStringLiteral("\nExit status: 0 success, 1 bad command line, 2 file not readable, not writable or refused,\n"
-                     "3 serial port cannot be opened, 4 radio does not answer, 5 radio model refused,\n"
-                     "6 transfer broken off. Nothing is written when a command fails."));
+  Out(QStringLiteral("\nExit status:\n  0 success, 1 bad command line, 2 file not readable, not writable or refused,\n"
+                     "  3 serial port cannot be opened, 4 radio does not answer, 5 radio model refused,\n"
+                     "  6 transfer broken off. Nothing is written when a command fails.\n"));
+  Out(FilesHelp());
 }
 }
 
@@ -80,7 +109,11 @@ int main(int argc, char **argv) {
   DataModuleCreate();
   StartWithBlankImage();
   const QString name = args.takeFirst();
-  for (const auto &c : Commands)
-    if (name == QLatin1String(c.Name)) return c.Run(args);
+  for (const auto &c : Commands) {
+    if (name != QLatin1String(c.Name)) continue;
+    const QString complaint = CheckOptions(c, args);
+    if (!complaint.isEmpty()) return Fail(ExitUsage, complaint);
+    return c.Run(args);
+  }
   return Fail(ExitUsage, QStringLiteral("unknown command \"%1\"; see zl6405s-cli --help").arg(name));
 }

@@ -1,6 +1,8 @@
 #include "core/Language.h"
 #include "core/AllClass.h"
+#include "core/AppPaths.h"
 #include "core/IniFile.h"
+#include "core/ShowMsg.h"
 
 TLanguage Messages;
 
@@ -37,7 +39,7 @@ const TMessageKey *MessageKeys(int &count) {
 }
 
 QString LanguageFilePath(const QString &languageName) {
-  return AppState.AppPath + languageName + QStringLiteral(".Ini");
+  return DataFilePath(languageName + QStringLiteral(".Ini"));
 }
 
 void LoadMessages(const QString &languageName) {
@@ -45,4 +47,15 @@ void LoadMessages(const QString &languageName) {
   for (const TMessageKey &k : Keys)
     Messages.*(k.Field) = ini.ReadString(QStringLiteral("Language"), QString::fromLatin1(k.Key),
                                          QString::fromLatin1(k.BuiltIn));
+  ReportNotLoaded(ini);
+}
+
+void ReportNotLoaded(const TIniFile &ini) {
+  const QString text = ini.NotLoadedMessage();
+  if (text.isEmpty()) return;
+  // The settings file is read before any message text is loaded: then the built-in caption.
+  QString caption = Messages.Confirmation;
+  for (const TMessageKey &k : Keys)
+    if (caption.isEmpty() && k.Field == &TLanguage::Confirmation) caption = QString::fromLatin1(k.BuiltIn);
+  ShowMsg(caption, text, MsgInfo);
 }

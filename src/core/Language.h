@@ -2,6 +2,8 @@
 // The message catalogue: one text per message key, from the language file or built in.
 #include <QString>
 
+class TIniFile;
+
 class TLanguage {
 public:
   QString Confirmation, ExitProgram, OutRange, ErrRange, Channel, Info, Caution, SaveProgram, FChBigT, All,
@@ -19,5 +21,8 @@ struct TMessageKey {
 // Every message key in loading order, with its built-in English text.
 const TMessageKey *MessageKeys(int &count);
 
-QString LanguageFilePath(const QString &languageName);   // AppPath + name + ".Ini"
+QString LanguageFilePath(const QString &languageName);   // name + ".Ini" in the first data folder holding it
 void LoadMessages(const QString &languageName);
+// Tells the user (information box) why an existing settings or language file was not loaded;
+// nothing when it was loaded or is missing. Works before the messages are loaded.
+void ReportNotLoaded(const TIniFile &ini);

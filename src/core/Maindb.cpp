@@ -1,5 +1,6 @@
 #include "core/Maindb.h"
 #include "core/AllClass.h"
+#include "core/AppPaths.h"
 #include "core/Language.h"
 #include "core/MacType.h"
 #include "core/Settings.h"
@@ -25,6 +26,7 @@ void DataModuleCreate(const QString &appPath) {
   AppState.CurrentChannel = 1;
   FillBandTable();
   FillCatalogue();
+  ResolveSettingsFile();
   LoadSettings();
   LoadMessages(AppState.LanguageName);
 }

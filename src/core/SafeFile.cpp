@@ -1,7 +1,30 @@
 #include "core/SafeFile.h"
+#include <QFile>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QString NotRegularReason(mode_t mode) {
+  const char *kind = S_ISDIR(mode)                      ? "a folder"
+                     : S_ISFIFO(mode)                   ? "a FIFO"
+                     : S_ISCHR(mode) || S_ISBLK(mode)   ? "a device"
+                     : S_ISSOCK(mode)                   ? "a socket"
+                                                        : "something else";
+  return QStringLiteral("it is %1, not a regular file").arg(QLatin1String(kind));
+}
+}
 
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error) {
+  // stat follows a symbolic link, so a link to a regular file passes and its target is replaced.
+  struct stat st{};
+  if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (error) *error = NotRegularReason(st.st_mode) + QStringLiteral("; it is left as it is");
+    return false;
+  }
   QSaveFile f(path);
   // A short write (disk full, file size limit) shows only in flush(): QSaveFile::commit()
   // alone may rename a truncated file into place.
@@ -16,4 +39,39 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
     return false;
   }
   return true;
+}
+
+TReadResult ReadRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes, QString *reason,
+                            qint64 *size) {
+  const auto say = [&](TReadResult r, const QString &text) {
+    if (reason) *reason = text;
+    return r;
+  };
+  const QByteArray name = QFile::encodeName(path);
+  // Looked at before opening: opening a serial device may already switch its lines.
+  struct stat st{};
+  if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+    return say(TReadResult::NotRegular, NotRegularReason(st.st_mode));
+  // Non-blocking, so a FIFO swapped in after the look above cannot hang the open either.
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return say(TReadResult::CannotOpen, QString::fromLocal8Bit(std::strerror(errno)));
+  if (::fstat(fd, &st) != 0) {
+    const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    return say(TReadResult::CannotOpen, why);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return say(TReadResult::NotRegular, NotRegularReason(st.st_mode));
+  }
+  QFile f;
+  if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return say(TReadResult::CannotOpen, f.errorString());
+  }
+  const QByteArray read = f.read(maxBytes);
+  if (f.error() != QFileDevice::NoError) return say(TReadResult::CannotOpen, f.errorString());
+  if (size) *size = qMax(qint64(st.st_size), qint64(read.size()));
+  if (bytes) *bytes = read;
+  return TReadResult::Ok;
 }

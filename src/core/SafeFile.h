@@ -1,7 +1,18 @@
 #pragma once
-// Writes a whole file through a temporary file in the same directory that is renamed over the
-// target only when every byte reached the disk; on failure the target stays as it was.
+// Whole-file reads and writes that touch regular files only. A FIFO, device node, socket or
+// folder is refused at once: reading one could block for ever or never end, and replacing one
+// would swap a device or pipe for a plain file.
 #include <QByteArray>
 #include <QString>
 
+// Writes a whole file through a temporary file in the same directory that is renamed over the
+// target only when every byte reached the disk; on failure the target stays as it was. A
+// symbolic link to a regular file is followed: the link stays and its target is replaced.
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error);
+
+enum class TReadResult { Ok, CannotOpen, NotRegular };
+// Reads at most maxBytes from the start of a regular file (a symbolic link to one is followed).
+// Never blocks on a FIFO. reason gets the system's error or what the path is instead of a
+// regular file ("it is a FIFO, not a regular file"); size gets the file's full size.
+TReadResult ReadRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes, QString *reason,
+                            qint64 *size = nullptr);

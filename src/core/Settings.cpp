@@ -1,12 +1,22 @@
 #include "core/Settings.h"
 #include "core/AllClass.h"
+#include "core/AppPaths.h"
 #include "core/IniFile.h"
+#include "core/Language.h"
 #include <cstdio>
 
 namespace {
 const QString Section = QStringLiteral("SysInfo");
 const QString DefaultLanguageList = QStringLiteral("Chinese|English");
 const QString DefaultDisplayNames = QStringLiteral("中文|英文");
+
+// The languages of the Language key, then those whose files the user added to their data folder.
+QStringList LanguageFileNames(const TIniFile &ini) {
+  QStringList names = SplitList(ini.ReadString(Section, QStringLiteral("Language"), DefaultLanguageList));
+  for (const QString &added : UserLanguageNames())
+    if (!names.contains(added, Qt::CaseInsensitive)) names << added;
+  return names;
+}
 
 int ToIntOr(const QString &text, int fallback) {
   bool ok = false;
@@ -15,7 +25,7 @@ int ToIntOr(const QString &text, int fallback) {
 }
 }
 
-QString SettingsPath() { return AppState.AppPath + QStringLiteral("SysInfo.Ini"); }
+QString SettingsPath() { return ResolvedSettingsFile(); }
 
 QStringList SplitList(const QString &text) {
   QStringList out;
@@ -42,14 +52,23 @@ void LoadSettings() {
   AppState.HelpPrefix = ini.ReadString(Section, QStringLiteral("Help"), QStringLiteral("QK"));
   AppState.LanguageIndex = ToIntOr(defaultLanguage, 0);
   AppState.PicID = ToIntOr(ini.ReadString(Section, QStringLiteral("PicID"), QStringLiteral("0")), 0) + 1;
-  AppState.LanguageName =
-      PickElement(ini.ReadString(Section, QStringLiteral("Language"), DefaultLanguageList), AppState.LanguageIndex);
+  const QStringList names = LanguageFileNames(ini);
+  const int k = AppState.LanguageIndex;
+  AppState.LanguageName = k >= 0 && k < names.size() ? names[k] : QString();
+  ReportNotLoaded(ini);
 }
 
 void GetLanguageList(QStringList &displayNames, QStringList &fileNames) {
   const TIniFile ini(SettingsPath());
-  fileNames << SplitList(ini.ReadString(Section, QStringLiteral("Language"), DefaultLanguageList));
+  const int listed = SplitList(ini.ReadString(Section, QStringLiteral("Language"), DefaultLanguageList)).size();
+  const QStringList names = LanguageFileNames(ini);
+  fileNames << names;
   displayNames << SplitList(ini.ReadString(Section, AppState.LanguageName, DefaultDisplayNames));
+  // An added language shows its file name, at the same position as in fileNames.
+  if (names.size() > listed) {
+    while (displayNames.size() < listed) displayNames << names[displayNames.size()];
+    displayNames = displayNames.mid(0, listed) + names.mid(listed);
+  }
 }
 
 bool SaveSettings() {

@@ -1,9 +1,10 @@
 #pragma once
-// SysInfo.Ini beside the program: port, language, help prefix and the language list.
+// SysInfo.Ini: port, language, help prefix and the language list. Beside the program, or in the
+// user's configuration folder when the program is installed (core/AppPaths.h).
 #include <QString>
 #include <QStringList>
 
-QString SettingsPath();   // AppPath + "SysInfo.Ini"
+QString SettingsPath();   // the settings file in use
 void LoadSettings();
 void GetLanguageList(QStringList &displayNames, QStringList &fileNames);
 // Writes Com, DefaultLanguage and PicID. A file that cannot be written is reported on

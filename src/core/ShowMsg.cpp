@@ -5,7 +5,7 @@ namespace {
 int DefaultHandler(const QString &caption, const QString &text, int kind, const QString &details) {
   std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
   if (!details.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(details));
-  return kind == MsgQuestion ? MsgNo : MsgOk;
+  return IsQuestion(kind) ? MsgNo : MsgOk;
 }
 TMsgHandler &Handler() {
   static TMsgHandler h = DefaultHandler;

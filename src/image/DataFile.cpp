@@ -5,7 +5,6 @@
 #include "core/MacType.h"
 #include "core/SafeFile.h"
 #include "image/ImageRoutines.h"
-#include <QFile>
 
 namespace {
 const int Body = DataFileSize - TDataFileHeader::Size;   // image bytes 16..447
@@ -47,14 +46,23 @@ TOpenResult OpenDataFile(const QString &path, QString *error) {
     if (error) *error = text;
     return r;
   };
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly))
-    return fail(TOpenResult::CannotOpen, QStringLiteral("Cannot open \"%1\": %2").arg(path, f.errorString()));
-  const QByteArray all = f.read(DataFileSize);
-  if (all.size() < TDataFileHeader::Size)
-    return fail(TOpenResult::TooShort,
-                QStringLiteral("\"%1\" is not a data file: it holds %2 bytes, fewer than its 16-byte header.")
-                    .arg(path).arg(all.size()));
+  QByteArray all;
+  QString reason;
+  qint64 size = 0;
+  switch (ReadRegularFile(path, DataFileSize, &all, &reason, &size)) {
+  case TReadResult::Ok: break;
+  case TReadResult::CannotOpen:
+    return fail(TOpenResult::CannotOpen, QStringLiteral("Cannot open \"%1\": %2").arg(path, reason));
+  case TReadResult::NotRegular:
+    return fail(TOpenResult::NotRegular, QStringLiteral("Cannot open \"%1\": %2.").arg(path, reason));
+  }
+  // A short file would leave the rest of the image as the previous document held it, and from
+  // there reach a radio: refused whole. Bytes after the 448th are ignored.
+  if (all.size() < DataFileSize)
+    return fail(TOpenResult::TooShort, QStringLiteral("Cannot open \"%1\": it is %2 bytes, a data file has %3.")
+                                           .arg(path)
+                                           .arg(size)
+                                           .arg(DataFileSize));
   const QString code = QString::fromLatin1(all.mid(TDataFileHeader::ModelCode, 4)).trimmed();
   if (!ModelCatalogue.FindByCode(code)) return fail(TOpenResult::UnknownModel, Messages.ModError);
   const QString digits = all.mid(TDataFileHeader::BandDigits, 3).toHex().toUpper();
@@ -64,18 +72,22 @@ TOpenResult OpenDataFile(const QString &path, QString *error) {
                   QStringLiteral("\"%1\" is not a valid data file: its band digits (%2) are damaged.")
                       .arg(path, digits));
 
+  // Everything is decoded before the first field changes, so no refusal leaves a mixture.
   const auto byteAt = [&](int i) { return quint8(all[i]); };
-  AppState.FileDate = QStringLiteral("%1-%2-%3 %4:%5")
-                          .arg(byteAt(8) | (byteAt(9) << 8))
-                          .arg(byteAt(10), 2, 10, QLatin1Char('0'))
-                          .arg(byteAt(11), 2, 10, QLatin1Char('0'))
-                          .arg(byteAt(12), 2, 10, QLatin1Char('0'))
-                          .arg(byteAt(13), 2, 10, QLatin1Char('0'));
+  const QString fileDate = QStringLiteral("%1-%2-%3 %4:%5")
+                               .arg(byteAt(TDataFileHeader::Year) | (byteAt(TDataFileHeader::Year + 1) << 8))
+                               .arg(byteAt(TDataFileHeader::Month), 2, 10, QLatin1Char('0'))
+                               .arg(byteAt(TDataFileHeader::Day), 2, 10, QLatin1Char('0'))
+                               .arg(byteAt(TDataFileHeader::Hour), 2, 10, QLatin1Char('0'))
+                               .arg(byteAt(TDataFileHeader::Minute), 2, 10, QLatin1Char('0'));
+  TImage image = AppState.Image;
+  image.SetBytes(Layout::RadioStart, all.mid(TDataFileHeader::Size, Body));
+  image.SetBytes(Layout::Password, all.left(8));
+
+  AppState.FileDate = fileDate;
   AppState.BandLow = digits.left(3).toInt();
   AppState.BandHigh = digits.mid(3).toInt();
-  // A short file fills the image as far as it goes; the rest keeps its bytes.
-  AppState.Image.SetBytes(Layout::RadioStart, all.mid(TDataFileHeader::Size));
-  AppState.Image.SetBytes(Layout::Password, all.left(8));
+  AppState.Image = image;
   SelectModel(AppState.Image.Byte(Layout::IdentBandCode), true);
   FixImage();
   AppState.Modified = false;

@@ -15,7 +15,8 @@ QByteArray BuildDataFile();
 // every byte is written; a failed save leaves any existing file untouched. Clears Modified.
 bool SaveDataFile(const QString &path, QString *error);
 
-enum class TOpenResult { Ok, CannotOpen, TooShort, BadBand, UnknownModel };
+enum class TOpenResult { Ok, CannotOpen, NotRegular, TooShort, BadBand, UnknownModel };
 // Loads a data file into the image and makes its model and band current; clears Modified.
+// Only a regular file of at least 448 bytes is read (bytes after the 448th are ignored).
 // On failure nothing changes and error holds the message for the user.
 TOpenResult OpenDataFile(const QString &path, QString *error);

@@ -28,7 +28,11 @@ QString PortAdvice(const QString &name, const QString &device, const QString &re
     if (::stat(device.toLocal8Bit().constData(), &st) == 0)
       if (const struct group *g = ::getgrgid(st.st_gid)) owner = QString::fromLocal8Bit(g->gr_name);
     text += QStringLiteral("\nYour user may not use this serial port. Add it to the group %1, which owns "
-                           "the device:\n    sudo usermod -a -G %1 $USER\nthen log out and in again.")
+                           "the device:\n    sudo usermod -a -G %1 $USER\nthen log out and in again.\n"
+                           "Or, for a USB programming cable, install the program's udev rule, which lets "
+                           "the logged-in user open the cable without joining a group (the Debian package "
+                           "installs it):\n    sudo cp packaging/70-zl6405s-cable.rules /etc/udev/rules.d/\n"
+                           "then unplug the cable and plug it in again.")
                 .arg(owner);
   } else if (err == ENOENT) {
     text += QStringLiteral("\nIs the programming cable plugged in?");
@@ -86,6 +90,13 @@ void TLinkEngine::ReportPortError() {
 }
 
 void TLinkEngine::StartFailed() {
+  if (Phase == PhaseHandshake) {
+    // The port did open; the line went away while the handshake was being sent (the radio's
+    // end hung up, a cable pulled). That is a broken link, not a port that cannot be opened.
+    HeadTime->Stop();
+    TryTimeTimer();
+    return;
+  }
   const QString name = PortName.isEmpty() ? AppState.ComPort : PortName;
   PortDetails = QStringLiteral("%1: %2.").arg(Device.isEmpty() ? name : Device,
                                                QString::fromLocal8Bit(std::strerror(Port.SysError)));
@@ -114,6 +125,11 @@ void TLinkEngine::ResetAttempt() {
   SetPosition(0);
 }
 
+void TLinkEngine::ClearRx() {
+  RxLen = 0;
+  RxArrived = 0;
+}
+
 void TLinkEngine::SettleAndHandshake() {
   Clock.Pause(LinkTime::SettlePause);
   HeadTime->Start();
@@ -123,7 +139,7 @@ void TLinkEngine::SettleAndHandshake() {
 void TLinkEngine::SendHandshake() {
   Phase = PhaseHandshake;
   ExpectLen = Frame::AckLen;
-  RxLen = 0;
+  ClearRx();
   for (int i = 0; i < Frame::Handshake.size(); ++i) {
     Write(Frame::Handshake.mid(i, 1));
     if (i + 1 < Frame::Handshake.size()) Clock.Pause(LinkTime::HandshakeGap);
@@ -132,7 +148,7 @@ void TLinkEngine::SendHandshake() {
 
 void TLinkEngine::Send(const QByteArray &frame, int expectLen) {
   ExpectLen = expectLen;
-  RxLen = 0;
+  ClearRx();
   Write(frame);
   WaitSent();
 }
@@ -191,6 +207,7 @@ void TLinkEngine::HeadTimeTimer() {
 
 void TLinkEngine::PortTrigger(int count) {
   const QByteArray bytes = Port.Take(count);
+  RxArrived += int(bytes.size());
   for (const char b : bytes) {
     if (RxLen >= Frame::RxBufSize) break;   // later bytes of this reply are dropped
     RxBuf[size_t(RxLen++)] = quint8(b);

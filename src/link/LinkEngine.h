@@ -48,6 +48,7 @@ public:
   int ExpectLen = 0;
   std::array<quint8, Frame::RxBufSize> RxBuf {};
   int RxLen = 0;
+  int RxArrived = 0;      // bytes received since the last transmission, those beyond RxBuf included
   int BlockAddr = 0;
   bool ErrShown = false;
 
@@ -69,6 +70,7 @@ protected:
   // itself CloseTime later.
   bool OpenPort(bool closeFirst, bool discard);
   void ResetAttempt();                   // a new attempt: no phase, no error shown, no progress
+  void ClearRx();                        // RxLen and RxArrived := 0: a reply to what is sent next
   void SettleAndHandshake();             // the settle pause, HeadTime, then the handshake
   void SendHandshake();
   void HandshakeReply();                 // the reply in Phase 1: on to the identification
@@ -83,7 +85,8 @@ protected:
   void SetOkEnabled(bool enabled);
   void Report(const QString &text, TLinkOutcome outcome, const QString &details = QString());
   void ReportPortError();                // LPortError once per attempt
-  void StartFailed();                    // a port failure while starting: LPortError
+  // A port failure while starting: LPortError, or a broken link once the handshake is under way.
+  void StartFailed();
   // The guarding timers' handlers; both engines share HeadTime's.
   void HeadTimeTimer();
   virtual void StopTimers();
@@ -135,6 +138,10 @@ private:
 enum class TModelCheck { Same, Related, Rejected };
 // Compares a model code from the radio with the current model.
 TModelCheck CheckModel(const QString &code);
+// The details of the force-write question: the radio's model and the model of the data.
+QString ForceWriteDetails(const QString &radioCode);
+// What the radio holds after a write broke off once it had acknowledged this many blocks.
+QString BrokenWriteText(int blocks);
 // The eight bytes that carry the new password (image offsets 8 to 15) to the radio.
 QByteArray ScrambleNewPassword();
 // The eight data bytes of a write command for a wire address.

@@ -24,9 +24,11 @@ QString DefaultDevice(int number) {
   return QString();
 }
 
+// A relative device is taken from the folder of the settings file that names it (the program's
+// folder when the settings file is beside it).
 QString Resolve(const QString &device) {
   if (device.isEmpty() || device.startsWith('/')) return device;
-  return AppState.AppPath + device;
+  return SettingsPath().section('/', 0, -2) + '/' + device;
 }
 
 // The device of port n after the overrides of SysInfo.Ini; empty when it has none.

@@ -30,7 +30,7 @@ void TReadEngine::Start() {
   SetOkEnabled(false);
   try {
     Clock.Pause(LinkTime::StartPause);
-    RxLen = 0;
+    ClearRx();
     Discard();
     SettleAndHandshake();
   } catch (const TPortFault &) {
@@ -77,6 +77,13 @@ void TReadEngine::Dispatch() {
       TryTime->Start();
     } else {
       TryTime->Stop();
+      if (RxArrived > Frame::DataLen) {
+        // More than one data reply has arrived since the read command: a stray byte may stand
+        // before the block, so where the block starts is unknown. Nothing is stored and the
+        // attempt ends as on a line error: the one restart, then ComError.
+        LineErrorEvent();
+        return;
+      }
       for (int i = 0; i < Frame::BlockSize; ++i)
         ReadData.at(size_t(DataCount + i)) = RxBuf[size_t(Frame::DataPos + i)];
       DataCount += Frame::BlockSize;

@@ -17,11 +17,13 @@ constexpr int WriteStallLimit = 2000;   // ms a full output queue may block one 
 
 QString SystemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
-// Opens the device for exclusive use by this program; -1 with errno set on failure. The lock
-// is advisory and vanishes with the process, so a crash never leaves a port unusable.
-int OpenExclusive(const QString &device) {
+// Opens the device for use by this program alone; -1 with errno set on failure. The lock is
+// advisory and vanishes with the process, so a crash never leaves a port unusable; it keeps out
+// programs that lock the same way. Exclusive mode (hold) keeps out every other opener: the
+// kernel refuses further opens of the device with EBUSY until it is cleared again.
+int OpenExclusive(const QString &device, bool hold) {
   const int fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
+  if (fd < 0) return -1;   // EBUSY when another program holds the device in exclusive mode
   if (!::isatty(fd)) {
     ::close(fd);
     errno = ENOTTY;
@@ -32,7 +34,21 @@ int OpenExclusive(const QString &device) {
     errno = EBUSY;
     return -1;
   }
+  if (hold && ::ioctl(fd, TIOCEXCL) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
   return fd;
+}
+
+// Clears exclusive mode before the device is closed: it belongs to the terminal, not to this
+// descriptor, and would outlast the close wherever another handle keeps the terminal alive
+// (the far end of a pseudo-terminal), refusing every later opener, this program included.
+void CloseExclusive(int fd) {
+  ::ioctl(fd, TIOCNXCL);
+  ::close(fd);
 }
 
 speed_t SpeedOf(int baud) {
@@ -73,7 +89,7 @@ TPosixSerialPort::TPosixSerialPort(QObject *parent) : TSerialPort(parent) {}
 TPosixSerialPort::~TPosixSerialPort() { Close(); }
 
 bool TPosixSerialPort::CanOpen(const QString &device) {
-  const int fd = OpenExclusive(device);
+  const int fd = OpenExclusive(device, false);
   if (fd < 0) return false;
   ::close(fd);
   return true;
@@ -82,10 +98,10 @@ bool TPosixSerialPort::CanOpen(const QString &device) {
 bool TPosixSerialPort::Open(const QString &device, QString *reason) {
   Close();
   SysError = 0;
-  int fd = OpenExclusive(device);
+  int fd = OpenExclusive(device, true);
   if (fd >= 0 && !Configure(fd)) {
     const int err = errno;
-    ::close(fd);
+    CloseExclusive(fd);
     errno = err;
     fd = -1;
   }
@@ -109,7 +125,7 @@ bool TPosixSerialPort::Open(const QString &device, QString *reason) {
 void TPosixSerialPort::Close() {
   if (Fd < 0) return;
   Notifier.reset();
-  ::close(Fd);
+  CloseExclusive(Fd);
   Fd = -1;
   Received.clear();
   Partial.clear();

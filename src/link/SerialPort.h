@@ -25,7 +25,8 @@ class TSerialPort : public QObject {
 public:
   using QObject::QObject;
   // Opens a device at 2400 baud, 8 data bits, no parity, 2 stop bits, no flow control, with
-  // DTR and RTS on. On failure reason holds the system's explanation and SysError its errno.
+  // DTR and RTS on, for this program alone: while it is open, other openers are refused. On
+  // failure reason holds the system's explanation and SysError its errno (EBUSY: in use).
   virtual bool Open(const QString &device, QString *reason) = 0;
   virtual void Close() = 0;                       // closing a closed port does nothing
   virtual bool IsOpen() const = 0;

@@ -29,6 +29,26 @@ QByteArray ScrambleNewPassword() {
   return out;
 }
 
+QString ForceWriteDetails(const QString &radioCode) {
+  const TMacType *radio = ModelCatalogue.FindByCode(radioCode);
+  const QString radioName = radio ? radio->Name : radioCode;
+  return QStringLiteral("The radio is a %1 (model code %2).\nThe data is for a %3 (model code %4), band %5.\n"
+                        "Yes writes the data into the radio, with the data's model and band.")
+      .arg(radioName, radioCode, AppState.ModelName, AppState.ModelCode, AppState.BandName);
+}
+
+QString BrokenWriteText(int blocks) {
+  if (blocks <= 0) return QStringLiteral("The radio did not accept any of the new data: it is unchanged.");
+  if (blocks >= Frame::BlockCount)
+    return QStringLiteral("The radio accepted all %1 blocks of the new data, but the end of the write was not "
+                          "sent. Write the data again to be sure.")
+        .arg(Frame::BlockCount);
+  return QStringLiteral("The radio accepted %1 of the %2 blocks: it now holds the new data up to block %1 and its "
+                        "old data after it. Write the data again.")
+      .arg(blocks)
+      .arg(Frame::BlockCount);
+}
+
 QByteArray WriteBlockData(int addr) {
   if (addr == PasswordAddr && AppState.NewPassword) return ScrambleNewPassword();
   return AppState.Image.Bytes(Layout::RadioStart + addr, Frame::BlockSize);
@@ -48,7 +68,7 @@ void TWriteEngine::Start() {
     ResetAttempt();
     Discard();
     SetOkEnabled(false);
-    RxLen = 0;
+    ClearRx();
     SettleAndHandshake();
   } catch (const TPortFault &) {
     StartFailed();
@@ -67,7 +87,9 @@ void TWriteEngine::Dispatch() {
       GoOn();
       return;
     case TModelCheck::Related:
-      if (ShowMsg(Messages.Confirmation, Messages.Modforce, MsgQuestion) != MsgYes) {
+      // Another model's radio is never written by a single keypress: No is the default answer.
+      if (ShowMsg(Messages.Confirmation, Messages.Modforce, MsgQuestionDefaultNo,
+                  ForceWriteDetails(ReplyModelCode())) != MsgYes) {
         // Nothing more happens: no end command, OK stays disabled, the user closes the window.
         Outcome = TLinkOutcome::Declined;
         emit Ended(Outcome);
@@ -117,7 +139,7 @@ void TWriteEngine::Finish() {
   SetPosition(Frame::ProgressMax);
   Outcome = TLinkOutcome::Completed;
   ShowMsg(Messages.Confirmation, Messages.WriteOk, MsgInfo);
-  SetPosition(0);
+  // The bar stays full until the window closes or OK starts another write.
   SetOkEnabled(true);   // the window stays open: OK writes the image again
   emit Ended(Outcome);
 }
@@ -128,7 +150,7 @@ void TWriteEngine::TryTimeTimer() {
   if (ErrShown) return;
   SetOkEnabled(true);
   ErrShown = true;
-  Report(Messages.ComError, TLinkOutcome::Broken);
+  Report(Messages.ComError, TLinkOutcome::Broken, BrokenWriteText(Blocks));
   CloseTime->Start();
 }
 
@@ -137,5 +159,5 @@ void TWriteEngine::LineErrorEvent() {
   Phase = PhaseIdle;
   if (ErrShown) return;
   ErrShown = true;
-  Report(Messages.ComError, TLinkOutcome::Broken);
+  Report(Messages.ComError, TLinkOutcome::Broken, BrokenWriteText(Blocks));
 }

@@ -1,5 +1,6 @@
 #include "shell/FrmAbout.h"
 #include "core/AllClass.h"
+#include "core/Settings.h"
 #include "shell/Pictures.h"
 #include "shell/TranslateForm.h"
 #include <QEvent>
@@ -40,6 +41,11 @@ TfFrmAbout::TfFrmAbout(QWidget *parent) : QDialog(parent) {
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setReadOnly(true);
+  // Which settings file this copy of the program uses: beside it, or in the user's folder.
+  SettingsFile = new QLabel(this);
+  SettingsFile->setObjectName(QStringLiteral("SettingsFile"));
+  SettingsFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  SettingsFile->setWordWrap(true);
 
   auto *top = new QHBoxLayout;
   top->addWidget(ImApp, 0, Qt::AlignTop);
@@ -53,6 +59,7 @@ TfFrmAbout::TfFrmAbout(QWidget *parent) : QDialog(parent) {
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(Memo1, 1);
+  layout->addWidget(SettingsFile);
   Panel1->installEventFilter(this);
   ImApp->installEventFilter(this);
   for (QLabel *l : {Label5, Label6, Label7}) l->installEventFilter(this);
@@ -62,6 +69,7 @@ void TfFrmAbout::showEvent(QShowEvent *e) {
   TranslateForm(this, AppState.LanguageName, false);
   setWindowTitle(AppState.SeriesName);
   Memo1->setPlainText(Label5->text() + '\n' + Label6->text() + "\n\n" + Label7->text());
+  SettingsFile->setText(SettingsPath());
   QDialog::showEvent(e);
 }
 

@@ -16,6 +16,7 @@ public:
   QFrame *Panel1;
   QLabel *Label5, *Label6, *Label7;
   QPlainTextEdit *Memo1;
+  QLabel *SettingsFile;   // path of the settings file in use
 
 protected:
   void showEvent(QShowEvent *e) override;

@@ -2,6 +2,7 @@
 #include "channels/BInfoEdit.h"
 #include "channels/ChInfo.h"
 #include "core/AllClass.h"
+#include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/Language.h"
 #include "core/MacType.h"
@@ -584,13 +585,18 @@ void TfMainFrm::OpenFile() {
 }
 
 void TfMainFrm::LoadFile(const QString &path) {
+  const QString previous = CurrentFileName;
   CurrentFileName = path;
   QString error;
-  if (OpenDataFile(path, &error) == TOpenResult::Ok) {
+  const TOpenResult result = OpenDataFile(path, &error);
+  if (result == TOpenResult::Ok) {
     UpdateStatus();
     RefreshViews(1);
   } else {
-    CurrentFileName.clear();
+    // A file refused for its header loses the name; one that could not be read at all, or is
+    // not a whole data file, leaves the open document and its name as they were.
+    const bool header = result == TOpenResult::UnknownModel || result == TOpenResult::BadBand;
+    CurrentFileName = header ? QString() : previous;
     ShowMsg(Messages.Confirmation, error, MsgInfo);
   }
   UpdateStatus();
@@ -645,9 +651,9 @@ void TfMainFrm::ChangeLanguage() {
 QString TfMainFrm::HelpFilePath() const {
   const QString chm = AppState.AppPath + AppState.HelpPrefix + '_' + AppState.LanguageName + QStringLiteral(".chm");
   if (QFileInfo::exists(chm)) return chm;
-  const QString manual = AppState.AppPath + QStringLiteral("Manual_%1.html").arg(AppState.LanguageName);
+  const QString manual = DataFilePath(QStringLiteral("Manual_%1.html").arg(AppState.LanguageName));
   if (QFileInfo::exists(manual)) return manual;
-  return AppState.AppPath + QStringLiteral("Manual_English.html");
+  return DataFilePath(QStringLiteral("Manual_English.html"));
 }
 
 void TfMainFrm::ShowHelp() {

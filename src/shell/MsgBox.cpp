@@ -5,12 +5,14 @@
 
 void InstallMessageBox() {
   SetMsgHandler([](const QString &caption, const QString &text, int kind, const QString &details) {
-    QMessageBox box(kind == MsgQuestion ? QMessageBox::Question : QMessageBox::Information, caption, text,
-                    kind == MsgQuestion ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
+    const bool question = IsQuestion(kind);
+    QMessageBox box(question ? QMessageBox::Question : QMessageBox::Information, caption, text,
+                    question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
                     QApplication::activeWindow());
+    if (kind == MsgQuestionDefaultNo) box.setDefaultButton(QMessageBox::No);
     if (!details.isEmpty()) box.setDetailedText(details);
     const int answer = box.exec();
-    if (kind != MsgQuestion) return MsgOk;
+    if (!question) return MsgOk;
     return answer == QMessageBox::Yes ? MsgYes : MsgNo;
   });
 }

@@ -1,12 +1,17 @@
 // Catalogue, band table, settings file and message catalogue.
 #include "TestSupport.h"
+#include "core/AppPaths.h"
 #include "core/IniFile.h"
 #include "core/Language.h"
 #include "core/MacType.h"
 #include "core/Settings.h"
+#include "link/PortList.h"
+#include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 void WriteFile(const QString &path, const QByteArray &bytes) {
@@ -18,6 +23,23 @@ QByteArray ReadFile(const QString &path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+// Points the user's configuration and data folders somewhere else for one test.
+class TXdgHome {
+public:
+  TXdgHome(const QString &config, const QString &data)
+      : OldConfig(qgetenv("XDG_CONFIG_HOME")), OldData(qgetenv("XDG_DATA_HOME")) {
+    qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
+    qputenv("XDG_DATA_HOME", data.toLocal8Bit());
+  }
+  ~TXdgHome() {
+    qputenv("XDG_CONFIG_HOME", OldConfig);
+    qputenv("XDG_DATA_HOME", OldData);
+  }
+
+private:
+  QByteArray OldConfig, OldData;
+};
+
 QByteArray Gbk(const QString &s) {
   QStringEncoder enc("GB18030");
   return enc.encode(s);
@@ -194,26 +216,84 @@ private slots:
   // A settings file that cannot be written is reported and the program goes on.
   void saveSettingsUnwritable() {
     TFreshState state(false);
+    // Neither the program's folder nor the user's configuration folder can be made.
+    WriteFile(state.Path("file"), "");
+    const TXdgHome home(state.Path("file/config"), state.Path("file/data"));
     DataModuleCreate(state.Path("no/such/dir"));
     AppState.ComPort = "COM9";
     QVERIFY(!SaveSettings());
     QVERIFY(!QFile::exists(state.Path("no/such/dir/SysInfo.Ini")));
   }
 
-  // Display names of the language dialog, stored in GBK or UTF-8.
+  // Display names of the language dialog, stored in GBK or UTF-8. The encoding is decided for
+  // the whole file: "模式" in GBK (C4 A3 CA BD) is valid UTF-8 on its own ("ģʽ").
+  void languageListDecodesGbkAndUtf8_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("display");
+    const QByteArray head = "[SysInfo]\nLanguage=Chinese|English\n";
+    QTest::newRow("GBK") << head + Gbk("Chinese=中文|英文\n") << QStringList{"中文", "英文"};
+    QTest::newRow("UTF-8") << head + QString("Chinese=中文|英文\n").toUtf8() << QStringList{"中文", "英文"};
+    QTest::newRow("GBK line that is valid UTF-8") << head + Gbk("; 中文\nChinese=模式|\n")
+                                                  << QStringList{"模式"};
+  }
   void languageListDecodesGbkAndUtf8() {
+    QFETCH(QByteArray, file);
     TFreshState state(false);
-    WriteFile(state.Path("SysInfo.Ini"), "[SysInfo]\nLanguage=Chinese|English\n" + Gbk("Chinese=中文|英文\n"));
+    QCOMPARE(Gbk("模式"), QByteArray::fromHex("C4A3CABD"));
+    WriteFile(state.Path("SysInfo.Ini"), file);
     DataModuleCreate(state.Dir.path());
     QStringList display, files;
     GetLanguageList(display, files);
     QCOMPARE(files, QStringList({"Chinese", "English"}));
-    QCOMPARE(display, QStringList({"中文", "英文"}));
-    WriteFile(state.Path("SysInfo.Ini"), QString("[SysInfo]\nLanguage=Chinese|English\nChinese=中文|英文\n").toUtf8());
-    display.clear();
-    files.clear();
-    GetLanguageList(display, files);
-    QCOMPARE(display, QStringList({"中文", "英文"}));
+    QTEST(display, "display");
+  }
+
+  // A settings or language file that is larger than 1 MiB, or not a regular file (a FIFO would
+  // block the start for ever), is not loaded: the user is told, the defaults apply as for a
+  // missing file, and saving the settings leaves the file as it is.
+  void filesThatAreNotLoaded_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");     // big, limit (exactly 1 MiB: loaded), fifo
+    QTest::addColumn<QString>("reason");   // empty: loaded
+    const QString big = QString("it is %1 bytes, more than the 1048576 bytes (1 MiB) a settings or language file may have")
+                            .arg(IniFileLimit + 1);
+    const QString fifo = "it is a FIFO, not a regular file";
+    for (const QString name : {"SysInfo.Ini", "Chinese.Ini"}) {
+      QTest::newRow(qPrintable(name + " over 1 MiB")) << name << "big" << big;
+      QTest::newRow(qPrintable(name + " of 1 MiB")) << name << "limit" << "";
+      QTest::newRow(qPrintable(name + " FIFO")) << name << "fifo" << fifo;
+    }
+  }
+  void filesThatAreNotLoaded() {
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    TFreshState state(false);
+    const QString path = state.Path(name);
+    const bool settings = name == "SysInfo.Ini";
+    QByteArray bytes = settings ? "[SysInfo]\nCom=COM7\n" : "[Language]\nExitProgram=Quit now?\n";
+    bytes += QByteArray(IniFileLimit - bytes.size() + (kind == "big" ? 1 : 0), '\n');   // blank lines
+    if (kind == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else WriteFile(path, bytes);
+    TMsgScript msgs;
+    DataModuleCreate(state.Dir.path());
+    const bool loaded = reason.isEmpty();
+    QCOMPARE(AppState.ComPort, QString(settings && loaded ? "COM7" : "Com1"));
+    QCOMPARE(Messages.ExitProgram, QString(!settings && loaded ? "Quit now?" : "Do you wish to exit program?"));
+    if (loaded) {
+      QVERIFY(msgs.Calls.empty());
+    } else {
+      QCOMPARE(msgs.Texts(), QStringList{QString("\"%1\" is not loaded: %2. The built-in defaults apply.").arg(path, reason)});
+      QCOMPARE(msgs.Calls.front().Caption, QString("Confirmation"));
+      QCOMPARE(msgs.Calls.front().Kind, MsgInfo);
+    }
+    if (!settings) return;
+    AppState.ComPort = "COM2";
+    QCOMPARE(SaveSettings(), loaded);
+    struct stat st{};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    if (kind == "fifo") QVERIFY(S_ISFIFO(st.st_mode));
+    else if (!loaded) QCOMPARE(ReadFile(path), bytes);
   }
 
   void messagesFallBackKeyByKey() {
@@ -237,6 +317,79 @@ private slots:
     QCOMPARE(Messages.Confirmation, QString("确认"));
     QCOMPARE(Messages.Info, QString(" 信息"));   // a leading blank is part of the text
     QCOMPARE(Messages.Channel, QString("频道"));
+  }
+
+  // Which settings file a program uses, by what is beside it.
+  void chooseSettingsFile_data() {
+    QTest::addColumn<QString>("besideFile");     // "", "writable" or "read-only"
+    QTest::addColumn<bool>("installedDefault");  // share/zl6405s/SysInfo.Ini beside bin/
+    QTest::addColumn<bool>("usesUserFile");
+    QTest::newRow("build folder") << "writable" << false << false;
+    QTest::newRow("portable copy after installing") << "writable" << true << false;
+    QTest::newRow("new portable folder") << "" << false << false;
+    QTest::newRow("installed") << "" << true << true;
+    QTest::newRow("read-only copy") << "read-only" << false << true;
+  }
+  void chooseSettingsFile() {
+    QFETCH(QString, besideFile);
+    QFETCH(bool, installedDefault);
+    QFETCH(bool, usesUserFile);
+    if (besideFile == "read-only" && ::geteuid() == 0) QSKIP("root may write every file");
+    QTemporaryDir dir;
+    const QString bin = dir.filePath("usr/bin/"), config = dir.filePath("config/zl6405s/");
+    QVERIFY(QDir().mkpath(bin));
+    if (!besideFile.isEmpty()) {
+      WriteFile(bin + "SysInfo.Ini", "[SysInfo]\n");
+      if (besideFile == "read-only") QFile::setPermissions(bin + "SysInfo.Ini", QFile::ReadOwner);
+    }
+    if (installedDefault) {
+      QVERIFY(QDir().mkpath(dir.filePath("usr/share/zl6405s")));
+      WriteFile(dir.filePath("usr/share/zl6405s/SysInfo.Ini"), "[SysInfo]\n");
+    }
+    QCOMPARE(ChooseSettingsFile(bin, config), (usesUserFile ? config : bin) + "SysInfo.Ini");
+  }
+
+  // An installed program: data files from share/zl6405s, settings in the user's folder, made from
+  // the installed default, and language files the user adds are found and offered.
+  void installedProgramUsesUserFolders() {
+    QTemporaryDir dir;
+    const QString bin = dir.filePath("usr/bin/"), share = dir.filePath("usr/share/zl6405s/");
+    const QString config = dir.filePath("home/config"), data = dir.filePath("home/data");
+    const TXdgHome home(config, data);
+    QVERIFY(QDir().mkpath(bin) && QDir().mkpath(share) && QDir().mkpath(data + "/zl6405s"));
+    const QByteArray installed = "[SysInfo]\nCom=COM1\nDefaultLanguage=0\nLanguage=English|Chinese\nEnglish=English|Chinese\n";
+    WriteFile(share + "SysInfo.Ini", installed);
+    WriteFile(share + "English.Ini", "[Language]\nExitProgram=Leave?\n");
+    WriteFile(share + "Manual_English.html", "<html></html>");
+    WriteFile(data + "/zl6405s/Chinese.Ini", "[Language]\nExitProgram=User's own\n");
+    WriteFile(data + "/zl6405s/Klingon.Ini", "[Language]\n");
+    WriteFile(data + "/zl6405s/notes.ini", "");
+
+    DataModuleCreate(bin);
+    const QString user = config + "/zl6405s/SysInfo.Ini";
+    QCOMPARE(SettingsPath(), user);
+    QCOMPARE(ReadFile(user), installed);
+    QCOMPARE(AppState.LanguageName, QString("English"));
+    QCOMPARE(Messages.ExitProgram, QString("Leave?"));
+    QCOMPARE(DataFilePath("Manual_English.html"), share + "Manual_English.html");
+    QCOMPARE(LanguageFilePath("Chinese"), data + "/zl6405s/Chinese.Ini");
+    QStringList display, files;
+    GetLanguageList(display, files);
+    QCOMPARE(files, QStringList({"English", "Chinese", "Klingon"}));
+    QCOMPARE(display, QStringList({"English", "Chinese", "Klingon"}));
+
+    AppState.ComPort = "COM5";
+    AppState.LanguageIndex = 2;
+    QVERIFY(SaveSettings());
+    QCOMPARE(ReadFile(share + "SysInfo.Ini"), installed);
+    QVERIFY(!QFile::exists(bin + "SysInfo.Ini"));
+    DataModuleCreate(bin);
+    QCOMPARE(AppState.ComPort, QString("COM5"));
+    QCOMPARE(AppState.LanguageName, QString("Klingon"));   // an added language stays chosen
+    // Port devices go to the same file; a relative one is taken from its folder.
+    QVERIFY(SetPortDevice("COM13", "radio.tty", nullptr));
+    QVERIFY(ReadFile(user).contains("[Ports]\nCOM13=radio.tty"));
+    QCOMPARE(PortDevice("COM13"), config + "/zl6405s/radio.tty");
   }
 
   void iniFileAddsKeysWhereTheyBelong() {

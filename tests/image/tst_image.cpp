@@ -7,8 +7,10 @@
 #include "image/ImageRoutines.h"
 #include <QFile>
 #include <QtTest>
+#include <QDir>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 QByteArray ReadHexFixture(const QString &name) {
@@ -230,48 +232,115 @@ private slots:
     QCOMPARE(AppState.BandName, QString("150 - 174MHz"));
   }
 
+  // Every refusal leaves the document as it was: image, model, band edges, file date, Modified.
   void openRefusals_data() {
-    QTest::addColumn<QByteArray>("file");   // empty: no file
+    QTest::addColumn<QString>("kind");       // what stands at the path: file, none, fifo, folder
+    QTest::addColumn<QByteArray>("file");    // the file's bytes
     QTest::addColumn<int>("result");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("message");    // "@" stands for the path
     TFreshState state;
     const QByteArray good = BuildDataFile();
-    QTest::newRow("missing") << QByteArray() << int(TOpenResult::CannotOpen) << "No such file";
-    QTest::newRow("too short") << good.left(15) << int(TOpenResult::TooShort) << "fewer than its 16-byte header";
+    const QString file = QStringLiteral("file");
+    QTest::newRow("missing") << "none" << QByteArray() << int(TOpenResult::CannotOpen)
+                             << "Cannot open \"@\": No such file";
+    // A short file used to fill the image as far as it went, the rest kept from the previous
+    // document, and a write then took that mixture to the radio.
+    QTest::newRow("empty") << file << QByteArray() << int(TOpenResult::TooShort)
+                           << "Cannot open \"@\": it is 0 bytes, a data file has 448.";
+    QTest::newRow("header cut") << file << good.left(15) << int(TOpenResult::TooShort)
+                                << "Cannot open \"@\": it is 15 bytes, a data file has 448.";
+    QTest::newRow("100 bytes") << file << good.left(100) << int(TOpenResult::TooShort)
+                               << "Cannot open \"@\": it is 100 bytes, a data file has 448.";
+    QTest::newRow("one byte short") << file << good.left(447) << int(TOpenResult::TooShort)
+                                    << "Cannot open \"@\": it is 447 bytes, a data file has 448.";
+    // Reading a FIFO would wait for a writer for ever.
+    QTest::newRow("fifo") << "fifo" << QByteArray() << int(TOpenResult::NotRegular)
+                          << "Cannot open \"@\": it is a FIFO, not a regular file.";
+    QTest::newRow("folder") << "folder" << QByteArray() << int(TOpenResult::NotRegular)
+                            << "Cannot open \"@\": it is a folder, not a regular file.";
     QByteArray bad = good;
     bad[6] = char(0x4A);
-    QTest::newRow("band digits") << bad << int(TOpenResult::BadBand) << "band digits";
+    QTest::newRow("band digits") << file << bad << int(TOpenResult::BadBand) << "band digits";
     QByteArray model = good;
     model.replace(1, 4, "9999");
-    QTest::newRow("unknown model") << model << int(TOpenResult::UnknownModel) << "Model Type Wrong.";
+    QTest::newRow("unknown model") << file << model << int(TOpenResult::UnknownModel) << "Model Type Wrong.";
   }
   void openRefusals() {
+    QFETCH(QString, kind);
     QFETCH(QByteArray, file);
     QFETCH(QString, message);
     TFreshState state;
     WriteChannelField(1, RxFreq, "460.00000");
     AppState.Modified = true;
+    AppState.FileDate = QStringLiteral("2020-01-02 03:04");
     const TImage before = Img();
     const QString path = state.Path("f.dat");
-    if (!file.isEmpty()) WriteFile(path, file);
+    if (kind == "file") WriteFile(path, file);
+    if (kind == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (kind == "folder") QVERIFY(QDir().mkdir(path));
     QString error;
     QTEST(int(OpenDataFile(path, &error)), "result");
-    QVERIFY2(error.contains(message), qPrintable(error));
+    QVERIFY2(error.contains(message.replace('@', path)), qPrintable(error));
     QVERIFY(Img() == before);
     QVERIFY(AppState.Modified);
     QCOMPARE(AppState.ModelCode, QString("6405"));
+    QCOMPARE(AppState.BandName, QString("450 - 470MHz"));
+    QCOMPARE(AppState.BandLow, 450.0);
+    QCOMPARE(AppState.BandHigh, 470.0);
+    QCOMPARE(AppState.FileDate, QString("2020-01-02 03:04"));
   }
 
-  // A short file fills the image as far as it goes.
-  void openShortFile() {
+  // Bytes after the 448th are ignored.
+  void openIgnoresBytesAfterTheImage() {
     TFreshState state;
-    QByteArray file = BuildDataFile().left(40);
-    file[32] = 0x00;   // image 32: channel 1, byte 0
-    WriteFile(state.Path("s.dat"), file);
-    Img().SetByte(100, 0x42);
-    QCOMPARE(OpenDataFile(state.Path("s.dat"), nullptr), TOpenResult::Ok);
+    QByteArray file = BuildDataFile();
+    file[32] = 0x00;     // image 32: channel 1, byte 0
+    file[447] = 0x5A;    // the image's last byte
+    WriteFile(state.Path("long.dat"), file + QByteArray(100, 0x42));
+    QCOMPARE(OpenDataFile(state.Path("long.dat"), nullptr), TOpenResult::Ok);
     QCOMPARE(Img().Byte(32), quint8(0x00));
-    QCOMPARE(Img().Byte(100), quint8(0x42));
+    QCOMPARE(Img().Byte(447), quint8(0x5A));
+  }
+
+  // Saving replaces regular files only; a link to one is followed and stays a link.
+  void saveTargets_data() {
+    QTest::addColumn<QString>("kind");   // what stands at the path
+    QTest::addColumn<QString>("reason");   // empty: saved
+    QTest::newRow("regular file") << "file" << "";
+    QTest::newRow("link to a regular file") << "link" << "";
+    QTest::newRow("fifo") << "fifo" << "it is a FIFO, not a regular file";
+    QTest::newRow("link to a fifo") << "link to fifo" << "it is a FIFO, not a regular file";
+    QTest::newRow("folder") << "folder" << "it is a folder, not a regular file";
+  }
+  void saveTargets() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    TFreshState state;
+    const QString path = state.Path("target.dat"), other = state.Path("other");
+    const QByteArray name = QFile::encodeName(path), otherName = QFile::encodeName(other);
+    if (kind == "file") WriteFile(path, "old");
+    if (kind == "link") WriteFile(other, "old");
+    if (kind == "fifo") QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    if (kind == "link to fifo") QCOMPARE(::mkfifo(otherName.constData(), 0600), 0);
+    if (kind.startsWith("link")) QVERIFY(QFile::link(other, path));
+    if (kind == "folder") QVERIFY(QDir().mkdir(path));
+    struct stat before{};
+    QCOMPARE(::lstat(name.constData(), &before), 0);
+    AppState.Modified = true;
+    QString error;
+    const bool saved = SaveDataFile(path, &error);
+    struct stat after{};
+    QCOMPARE(::lstat(name.constData(), &after), 0);
+    QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);   // still a link, FIFO or folder
+    if (reason.isEmpty()) {
+      QVERIFY2(saved, qPrintable(error));
+      QCOMPARE(ReadFile(path).size(), 448);
+      QVERIFY(!AppState.Modified);
+    } else {
+      QVERIFY(!saved);
+      QCOMPARE(error, QStringLiteral("Cannot save \"%1\": %2; it is left as it is").arg(path, reason));
+      QVERIFY(AppState.Modified);
+    }
   }
 
   // The disk refuses the write half way (a file size limit below 448 bytes): the old file stays whole.

@@ -89,7 +89,7 @@ private:
 };
 
 // The radio end of the fake line answers every written byte; its answer to one write arrives
-// Latency ms later as one batch.
+// Latency ms later, as one batch or split into several as Split says.
 class TFakePort : public TSerialPort {
 public:
   explicit TFakePort(TFakeClock &clock) : Clock(clock) {}
@@ -99,8 +99,11 @@ public:
     QByteArray Bytes;
   };
 
+  enum TSplit { Whole, FirstAlone, EveryByte };   // how an answer is cut into arrivals
+
   std::function<QByteArray(quint8)> Radio;
   int Latency = 10;
+  TSplit Split = Whole;
   int OpenError = 0;            // errno of a failing open
   int FailWritesFrom = -1;      // writes with this index and later fail
   bool FailDiscard = false;
@@ -138,7 +141,15 @@ public:
     QByteArray reply;
     if (Radio)
       for (const char b : bytes) reply += Radio(quint8(b));
-    if (!reply.isEmpty()) DeliverAt(Clock.Now + Latency, reply);
+    if (reply.isEmpty()) return true;
+    if (Split == Whole || reply.size() == 1) {
+      DeliverAt(Clock.Now + Latency, reply);
+    } else if (Split == FirstAlone) {
+      DeliverAt(Clock.Now + Latency, reply.left(1));
+      DeliverAt(Clock.Now + Latency, reply.mid(1));
+    } else {
+      for (const char b : reply) DeliverAt(Clock.Now + Latency, QByteArray(1, b));
+    }
     return true;
   }
   int Unsent() override { return IsOpenNow ? 0 : -1; }

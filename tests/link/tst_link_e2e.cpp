@@ -69,6 +69,10 @@ private slots:
   void Faults();
   void PortCannotOpen_data();
   void PortCannotOpen();
+  void HangUpDuringHandshake_data();
+  void HangUpDuringHandshake();
+  void ArgumentsCheckedFirst_data();
+  void ArgumentsCheckedFirst();
   void PortsThroughSettings();
   void NewPasswordTravelsScrambled();
 };
@@ -149,20 +153,36 @@ void TstLinkE2e::Faults_data() {
   QTest::addColumn<bool>("write");
   QTest::addColumn<int>("exit");
   QTest::addColumn<QString>("message");
+  QTest::addColumn<int>("newBlocks");   // a broken write: blocks the radio took, checked in its memory
   const QString none;
-  QTest::newRow("read, silent radio") << QStringList{"--silent"} << false << int(ExitNoAnswer) << ComError;
-  QTest::newRow("read, model 9999") << QStringList{"--model", "9999"} << false << int(ExitModel) << ModError;
-  QTest::newRow("read, no reply after block 10") << QStringList{"--stop-after", "10"} << false << int(ExitBroken) << ComError;
-  QTest::newRow("read, acknowledgement 0x15") << QStringList{"--ack", "0x15"} << false << int(ExitBroken) << ComError;
-  QTest::newRow("read, cable pulled after 200 bytes") << QStringList{"--pull-after", "200"} << false << int(ExitBroken) << ComError;
-  QTest::newRow("read, stray byte") << QStringList{"--stray-byte", "0x55"} << false << int(ExitOk) << none;
-  QTest::newRow("read, junk headers") << QStringList{"--junk-headers"} << false << int(ExitOk) << none;
-  QTest::newRow("read, 40 extra bytes") << QStringList{"--extra-bytes", "40"} << false << int(ExitOk) << none;
-  QTest::newRow("read, line paced at 2400 baud") << QStringList{"--paced", "--turnaround", "2"} << false << int(ExitOk) << none;
-  QTest::newRow("write, silent radio") << QStringList{"--silent"} << true << int(ExitNoAnswer) << ComError;
-  QTest::newRow("write, model 9999") << QStringList{"--model", "9999"} << true << int(ExitModel) << ModError;
-  QTest::newRow("write, no reply after block 10") << QStringList{"--stop-after", "10"} << true << int(ExitBroken) << ComError;
-  QTest::newRow("write, cable pulled after 100 bytes") << QStringList{"--pull-after", "100"} << true << int(ExitBroken) << ComError;
+  QTest::newRow("read, silent radio") << QStringList{"--silent"} << false << int(ExitNoAnswer) << ComError << -1;
+  QTest::newRow("read, model 9999") << QStringList{"--model", "9999"} << false << int(ExitModel) << ModError << -1;
+  QTest::newRow("read, no reply after block 10") << QStringList{"--stop-after", "10"} << false << int(ExitBroken) << ComError << -1;
+  QTest::newRow("read, acknowledgement 0x15") << QStringList{"--ack", "0x15"} << false << int(ExitBroken) << ComError << -1;
+  QTest::newRow("read, cable pulled after 200 bytes") << QStringList{"--pull-after", "200"} << false << int(ExitBroken) << ComError << -1;
+  QTest::newRow("read, stray byte") << QStringList{"--stray-byte", "0x55"} << false << int(ExitOk) << none << -1;
+  QTest::newRow("read, junk headers") << QStringList{"--junk-headers"} << false << int(ExitOk) << none << -1;
+  // More bytes than a data reply holds: where the block starts is unknown, nothing is kept.
+  QTest::newRow("read, 40 extra bytes") << QStringList{"--extra-bytes", "40"} << false << int(ExitBroken) << ComError << -1;
+  // A stray byte before a data reply: the read starts again and gets every block in its place.
+  for (const int block : {0, 22, 45})
+    QTest::addRow("read, stray byte before block %d", block)
+        << QStringList{"--stray-byte", "0x06", "--stray-block", QString::number(block), "--stray-sessions", "1"}
+        << false << int(ExitOk) << none << -1;
+  QTest::newRow("read, stray byte before block 22 every time")
+      << QStringList{"--stray-byte", "0x06", "--stray-block", "22"} << false << int(ExitBroken) << ComError << -1;
+  QTest::newRow("read, line paced at 2400 baud") << QStringList{"--paced", "--turnaround", "2"} << false << int(ExitOk) << none << -1;
+  QTest::newRow("write, silent radio") << QStringList{"--silent"} << true << int(ExitNoAnswer) << ComError << -1;
+  QTest::newRow("write, model 9999") << QStringList{"--model", "9999"} << true << int(ExitModel) << ModError << -1;
+  // A broken write says what the radio holds now.
+  QTest::newRow("write, no reply to the first block")
+      << QStringList{"--stop-after", "0"} << true << int(ExitBroken)
+      << "The radio did not accept any of the new data: it is unchanged." << 0;
+  QTest::newRow("write, no reply after block 10")
+      << QStringList{"--stop-after", "10"} << true << int(ExitBroken)
+      << "The radio accepted 10 of the 46 blocks: it now holds the new data up to block 10 and its old data after "
+         "it. Write the data again." << 10;
+  QTest::newRow("write, cable pulled after 100 bytes") << QStringList{"--pull-after", "100"} << true << int(ExitBroken) << ComError << -1;
 }
 
 void TstLinkE2e::Faults() {
@@ -170,13 +190,15 @@ void TstLinkE2e::Faults() {
   QFETCH(bool, write);
   QFETCH(int, exit);
   QFETCH(QString, message);
+  QFETCH(int, newBlocks);
   QTemporaryDir dir;
   const QByteArray memory = PatternMemory();
   TVirtualRadio radio(switches, memory);
   QVERIFY(!radio.Device.isEmpty());
   QString file = dir.filePath("out.dat");
+  const QByteArray written = PatternMemory("6405", 245);   // differs from the radio in every block
   if (write) {
-    file = PatternFile(dir, "UHF", PatternMemory("6405", 245));
+    file = PatternFile(dir, "UHF", written);
     QVERIFY(!file.isEmpty());
   }
   const QByteArray fileBefore = ReadFile(file);
@@ -191,6 +213,14 @@ void TstLinkE2e::Faults() {
   // One line says what went wrong, with the message the program shows.
   QCOMPARE(errors.size(), 1);
   QVERIFY2(errors.first().contains(message), qPrintable(errors.first()));
+  if (exit != ExitModel) QVERIFY2(errors.first().contains(ComError), qPrintable(errors.first()));
+  QVERIFY(!errors.first().contains("part of the new data"));
+  if (newBlocks >= 0) {
+    const int split = newBlocks * 8;
+    const QByteArray after = radio.Memory();
+    QCOMPARE(after.left(split), written.left(split));
+    QCOMPARE(after.mid(split), memory.mid(split));
+  }
   // A failed read writes no file; a failed write leaves its file alone, and a refused radio too.
   QCOMPARE(ReadFile(file), fileBefore);
   if (exit == ExitModel || exit == ExitNoAnswer) QCOMPARE(radio.Memory(), memory);
@@ -199,6 +229,7 @@ void TstLinkE2e::Faults() {
 void TstLinkE2e::PortCannotOpen_data() {
   QTest::addColumn<QString>("port");
   QTest::addColumn<QString>("reason");
+  QTest::newRow("port held by another program") << "held" << "in use by another program";
   QTest::newRow("missing device") << "/dev/no-such-port" << "No such file or directory";
   QTest::newRow("port without a device") << "COM14" << "COM14 has no device";
   QTest::newRow("not a port name") << "PORTX" << "not a port name";
@@ -208,10 +239,93 @@ void TstLinkE2e::PortCannotOpen() {
   QFETCH(QString, port);
   QFETCH(QString, reason);
   QTemporaryDir dir;
+  TVirtualRadio radio({"--verbose"});
+  TPosixSerialPort holder;   // another program, holding the radio's port
+  if (port == "held") {
+    QString why;
+    QVERIFY2(holder.Open(radio.Device, &why), qPrintable(why));
+    port = radio.Device;
+  }
   const TRun r = Run({"read", "--port", port, "-o", dir.filePath("x.dat")});
   QCOMPARE(r.Exit, int(ExitPort));
   QVERIFY2(r.Err.contains(reason), qPrintable(r.Err));
+  QVERIFY(!r.Err.contains(ComError));   // not reported as a radio that does not answer
   QVERIFY(!QFile::exists(dir.filePath("x.dat")));
+  radio.Stop();
+  QVERIFY(!radio.Process.readAllStandardError().contains("handshake"));
+}
+
+void TstLinkE2e::HangUpDuringHandshake_data() {
+  QTest::addColumn<bool>("write");
+  QTest::newRow("read") << false;
+  QTest::newRow("write") << true;
+}
+
+void TstLinkE2e::HangUpDuringHandshake() {
+  // The radio's end of the line closes after three bytes of the handshake: the port did open,
+  // so the tool reports a broken link or a silent radio (which one depends on whether the rest
+  // of the handshake was still written), never a port that cannot be opened.
+  QFETCH(bool, write);
+  QTemporaryDir dir;
+  TVirtualRadio radio({"--pull-after", "3"});
+  QVERIFY(!radio.Device.isEmpty());
+  QString file = dir.filePath("out.dat");
+  if (write) {
+    file = PatternFile(dir, "UHF", PatternMemory());
+    QVERIFY(!file.isEmpty());
+  }
+  const TRun r = write ? Run({"write", "--port", radio.Device, file}) : Run({"read", "--port", radio.Device, "-o", file});
+  QVERIFY2(r.Exit == ExitBroken || r.Exit == ExitNoAnswer, qPrintable(r.Err));
+  QVERIFY2(r.Err.contains(ComError), qPrintable(r.Err));
+  QVERIFY2(!r.Err.contains("cannot open"), qPrintable(r.Err));
+  if (write && r.Exit == ExitBroken) QVERIFY2(r.Err.contains("unchanged"), qPrintable(r.Err));
+}
+
+void TstLinkE2e::ArgumentsCheckedFirst_data() {
+  QTest::addColumn<QStringList>("args");   // RADIO: the virtual radio's device; DIR: a scratch folder
+  QTest::addColumn<int>("exit");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("read, empty --port") << QStringList{"read", "--port", "", "-o", "DIR/a.dat"} << int(ExitUsage) << "--port needs";
+  QTest::newRow("read, empty --port=") << QStringList{"read", "--port=", "-o", "DIR/a.dat"} << int(ExitUsage) << "--port needs";
+  QTest::newRow("write, empty --port") << QStringList{"write", "--port", "", "DIR/UHF.dat"} << int(ExitUsage) << "--port needs";
+  QTest::newRow("read -o into a missing folder") << QStringList{"read", "--port", "RADIO", "-o", "DIR/none/a.dat"}
+                                                 << int(ExitFile) << "does not exist";
+  QTest::newRow("read -o onto a folder") << QStringList{"read", "--port", "RADIO", "-o", "DIR"} << int(ExitFile)
+                                         << "it is a folder";
+  QTest::newRow("read -o below a file") << QStringList{"read", "--port", "RADIO", "-o", "DIR/UHF.dat/a.dat"}
+                                        << int(ExitFile) << "is not a folder";
+  QTest::newRow("read -o onto a device") << QStringList{"read", "--port", "RADIO", "-o", "/dev/null"} << int(ExitFile)
+                                         << "not a regular file";
+  QTest::newRow("read -o into a read-only file system") << QStringList{"read", "--port", "RADIO", "-o", "/proc/a.dat"}
+                                                        << int(ExitFile) << "no file can be created in /proc";
+}
+
+void TstLinkE2e::ArgumentsCheckedFirst() {
+  QFETCH(QStringList, args);
+  QFETCH(int, exit);
+  QFETCH(QString, message);
+  QTemporaryDir dir;
+  QVERIFY(!PatternFile(dir, "UHF", PatternMemory()).isEmpty());
+  TVirtualRadio radio({"--verbose"});
+  QVERIFY(!radio.Device.isEmpty());
+  for (QString &a : args) a.replace("RADIO", radio.Device).replace("DIR", dir.path());
+  // A copy of the tool whose default port is the radio: an empty --port must not fall back to it.
+  QTemporaryDir toolDir;
+  const QString tool = toolDir.filePath("zl6405s-cli");
+  QVERIFY(QFile::copy(Cli, tool));
+  {
+    QFile ini(toolDir.filePath("SysInfo.Ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[SysInfo]\nCom=COM1\n[Ports]\nCOM1=" + radio.Device.toLocal8Bit() + "\n");
+  }
+  const TRun r = Run(args, tool);
+  QCOMPARE(r.Exit, exit);
+  QVERIFY2(r.Err.contains(message), qPrintable(r.Err));
+  // The radio was never touched, and no file appeared.
+  radio.Stop();
+  QVERIFY(!radio.Process.readAllStandardError().contains("handshake"));
+  QVERIFY(!QFile::exists(dir.filePath("a.dat")));
+  QVERIFY(!QFile::exists(dir.filePath("none")));
 }
 
 void TstLinkE2e::PortsThroughSettings() {

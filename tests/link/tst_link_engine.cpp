@@ -66,7 +66,7 @@ struct TRig {
     SetMsgHandler([this](const QString &c, const QString &t, int k, const QString &d) {
       MessageTimes.push_back(Clock.Now);
       Msgs.Calls.push_back({c, t, k, d});
-      if (k != MsgQuestion || Msgs.Answers.empty()) return k == MsgQuestion ? MsgNo : MsgOk;
+      if (!IsQuestion(k) || Msgs.Answers.empty()) return IsQuestion(k) ? MsgNo : MsgOk;
       const int a = Msgs.Answers.front();
       Msgs.Answers.pop_front();
       return a;
@@ -92,10 +92,11 @@ struct TRig {
   }
 };
 
-enum TSetup { Plain, DropIdentReply, PullCable, LineErrorTwice, OpenDenied, DiscardFails };
+enum TSetup { Plain, DropIdentReply, PullCable, HangUpInHandshake, LineErrorTwice, OpenDenied, DiscardFails };
 }
 Q_DECLARE_METATYPE(TSetup)
 Q_DECLARE_METATYPE(TRadioFaults)
+Q_DECLARE_METATYPE(TFakePort::TSplit)
 
 class TstLinkEngine : public QObject {
   Q_OBJECT
@@ -104,6 +105,8 @@ private slots:
   void ReadWholeRadio();
   void ReadToleratesOddReplies_data();
   void ReadToleratesOddReplies();
+  void ReadStrayByteBeforeDataReply_data();
+  void ReadStrayByteBeforeDataReply();
   void ReadFailures_data();
   void ReadFailures();
   void ReadRestartsOnceAfterLineError_data();
@@ -180,20 +183,24 @@ void TstLinkEngine::ReadWholeRadio() {
 
 void TstLinkEngine::ReadToleratesOddReplies_data() {
   QTest::addColumn<TRadioFaults>("faults");
+  QTest::addColumn<TFakePort::TSplit>("split");
+  TRadioFaults none;
   TRadioFaults stray;
   stray.StrayByte = 0x55;
   TRadioFaults junk;
   junk.JunkHeaders = true;
-  TRadioFaults extra;
-  extra.ExtraBytes = 40;   // every reply overflows the 31-byte buffer
-  QTest::newRow("stray byte before the handshake acknowledgement") << stray;
-  QTest::newRow("junk in data-reply headers") << junk;
-  QTest::newRow("40 extra bytes after every reply") << extra;
+  QTest::newRow("stray byte before the handshake acknowledgement") << stray << TFakePort::Whole;
+  QTest::newRow("junk in data-reply headers") << junk << TFakePort::Whole;
+  // However the bytes of a good reply are cut into arrivals, the read is the same.
+  QTest::newRow("every reply's first byte arrives alone") << none << TFakePort::FirstAlone;
+  QTest::newRow("every byte arrives alone") << none << TFakePort::EveryByte;
 }
 
 void TstLinkEngine::ReadToleratesOddReplies() {
   QFETCH(TRadioFaults, faults);
+  QFETCH(TFakePort::TSplit, split);
   TRig rig(faults);
+  rig.Port.Split = split;
   TReadEngine engine(rig.Port, rig.Clock);
   rig.Follow(engine);
   QVERIFY(engine.Show());
@@ -201,7 +208,57 @@ void TstLinkEngine::ReadToleratesOddReplies() {
   QVERIFY(rig.Clock.RunUntil([&] { return engine.Outcome != TLinkOutcome::Running; }));
   QCOMPARE(rig.Msgs.Texts(), QStringList{Messages.ReadOk});
   QCOMPARE(ImageRadioPart(), PatternMemory());
-  QCOMPARE(engine.RxLen, 0);   // the end command reset it; nothing was ever kept past 31
+  QCOMPARE(rig.Radio.Handshakes, 1);
+  QCOMPARE(engine.RxLen, 0);   // the end command reset it
+}
+
+void TstLinkEngine::ReadStrayByteBeforeDataReply_data() {
+  QTest::addColumn<int>("block");
+  QTest::addColumn<int>("sessions");   // sessions with the stray byte; -1: every one
+  QTest::addColumn<TFakePort::TSplit>("split");
+  for (const int block : {0, 22, Frame::BlockCount - 1}) {
+    QTest::addRow("block %d, once", block) << block << 1 << TFakePort::Whole;
+    QTest::addRow("block %d, every session", block) << block << -1 << TFakePort::Whole;
+  }
+  QTest::newRow("block 22, once, arriving before the reply") << 22 << 1 << TFakePort::FirstAlone;
+  QTest::newRow("block 22, every session, arriving before the reply") << 22 << -1 << TFakePort::FirstAlone;
+}
+
+void TstLinkEngine::ReadStrayByteBeforeDataReply() {
+  QFETCH(int, block);
+  QFETCH(int, sessions);
+  QFETCH(TFakePort::TSplit, split);
+  TRadioFaults faults;
+  faults.StrayByte = 0x55;
+  faults.StrayBlock = block;
+  faults.StraySessions = sessions;
+  TRig rig(faults);
+  rig.Port.Split = split;
+  TReadEngine engine(rig.Port, rig.Clock);
+  rig.Follow(engine);
+  AppState.Modified = false;
+  const TImage before = AppState.Image;
+  QVERIFY(engine.Show());
+  engine.Start();
+  QVERIFY(rig.Clock.RunUntil([&] { return engine.Outcome != TLinkOutcome::Running; }));
+  rig.Clock.RunFor(2000);
+
+  // Thirteen bytes where a reply has twelve: the block is never stored one byte off. The
+  // attempt ends like a line error: the read restarts once, and a second fault is ComError.
+  QCOMPARE(rig.Radio.Handshakes, 2);
+  if (sessions == 1) {
+    QCOMPARE(rig.Msgs.Texts(), QStringList{Messages.ReadOk});
+    QCOMPARE(ImageRadioPart(), PatternMemory());
+    QVERIFY(engine.ReadDone);
+    return;
+  }
+  QCOMPARE(rig.Msgs.Texts(), QStringList{Messages.ComError});
+  QCOMPARE(engine.Outcome, TLinkOutcome::Broken);
+  QCOMPARE(engine.Blocks, block);   // the blocks before it, in the second attempt
+  QCOMPARE(rig.Closes.size(), size_t(1));
+  QVERIFY(AppState.Image == before);
+  QVERIFY(!engine.ReadDone);
+  QVERIFY(!AppState.Modified);
 }
 
 void TstLinkEngine::ReadFailures_data() {
@@ -221,6 +278,8 @@ void TstLinkEngine::ReadFailures_data() {
   stop5.StopAfterBlocks = 5;
   TRadioFaults nak;
   nak.AckByte = 0x15;
+  TRadioFaults extra;
+  extra.ExtraBytes = 40;   // more than a data reply's 12 bytes: where the block starts is unknown
   const QString com = QStringLiteral("ComError"), mod = QStringLiteral("ModError"), port = QStringLiteral("LPortError");
   // A silent radio is reported 450 + 50 + 500 + 2500 ms after OK.
   QTest::newRow("silent radio") << silent << Plain << com << TLinkOutcome::NoAnswer << qint64(3500) << true;
@@ -228,7 +287,10 @@ void TstLinkEngine::ReadFailures_data() {
   QTest::newRow("model not in the catalogue") << unknown << Plain << mod << TLinkOutcome::ModelRefused << qint64(-1) << false;
   QTest::newRow("no reply after block 5") << stop5 << Plain << com << TLinkOutcome::Broken << qint64(-1) << true;
   QTest::newRow("acknowledgement 0x15") << nak << Plain << com << TLinkOutcome::Broken << qint64(-1) << true;
+  QTest::newRow("40 extra bytes after every reply") << extra << Plain << com << TLinkOutcome::Broken << qint64(-1) << true;
   QTest::newRow("cable pulled during the transfer") << none << PullCable << com << TLinkOutcome::Broken << qint64(-1) << true;
+  // The port opened; the line is gone before the handshake is out: not a port that cannot open.
+  QTest::newRow("line lost during the handshake") << none << HangUpInHandshake << com << TLinkOutcome::Broken << qint64(-1) << true;
   QTest::newRow("a second line error") << none << LineErrorTwice << com << TLinkOutcome::Broken << qint64(-1) << true;
   QTest::newRow("port cannot be opened") << none << OpenDenied << port << TLinkOutcome::PortError << qint64(-1) << true;
   QTest::newRow("port fails while starting") << none << DiscardFails << port << TLinkOutcome::PortError << qint64(-1) << false;
@@ -249,6 +311,7 @@ void TstLinkEngine::ReadFailures() {
   if (setup == DropIdentReply)
     rig.Port.Radio = [&rig](quint8 b) { return b == quint8(Frame::Identify) ? QByteArray() : rig.Radio.Feed(b); };
   if (setup == PullCable) rig.Port.FailWritesFrom = 20;
+  if (setup == HangUpInHandshake) rig.Port.FailWritesFrom = 3;
   if (setup == OpenDenied) rig.Port.OpenError = EACCES;
 
   const bool opened = engine.Show();
@@ -269,7 +332,10 @@ void TstLinkEngine::ReadFailures() {
   if (shownAfterOk >= 0) QCOMPARE(rig.MessageTimes.front() - ok, shownAfterOk);
   QCOMPARE(rig.Closes.size(), size_t(closes ? 1 : 0));
   if (closes) QCOMPARE(rig.Closes.front(), rig.MessageTimes.front() + LinkTime::CloseTime);
-  if (setup == OpenDenied) QVERIFY(rig.Msgs.Calls.front().Details.contains("dialout"));
+  if (setup == OpenDenied) {
+    QVERIFY(rig.Msgs.Calls.front().Details.contains("dialout"));
+    QVERIFY(rig.Msgs.Calls.front().Details.contains("udev rule"));
+  }
   if (outcome == TLinkOutcome::ModelRefused) QCOMPARE(rig.Frames().last(), One(Frame::End));
   if (faults.AckByte != 0x06 || faults.StopAfterBlocks >= 0)   // 450 ms after the unanswered frame
     QCOMPARE(rig.MessageTimes.front(), rig.Port.Writes.back().At + LinkTime::TryTime);
@@ -425,17 +491,19 @@ void TstLinkEngine::WriteWholeRadio() {
   QCOMPARE(rig.Frames(), frames);
   QCOMPARE(rig.Radio.Memory, expected);
 
-  // The window stays open with OK enabled and the bar back at 0; full from the 44th block on.
+  // The window stays open with OK enabled; the bar is full from the 44th block on and stays
+  // full after WriteOk.
   QVERIFY(engine.OkEnabled);
-  QCOMPARE(engine.Position, 0);
+  QCOMPARE(engine.Position, Frame::ProgressMax);
   QCOMPARE(rig.Positions[size_t(Frame::ProgressMax)], Frame::ProgressMax);
-  QCOMPARE(rig.Positions.back(), 0);
+  QCOMPARE(rig.Positions.back(), Frame::ProgressMax);
   rig.Clock.RunFor(2000);
   QVERIFY(rig.Closes.empty());
 
-  // OK again: a complete new write with a new time.
+  // OK again: a complete new write with a new time, its bar from 0.
   SetClock([] { return QDateTime(QDate(2027, 1, 2), QTime(3, 4, 5)); });
   engine.Start();
+  QCOMPARE(engine.Position, 0);
   QVERIFY(rig.Clock.RunUntil([&] { return rig.Msgs.Calls.size() == 2; }));
   QCOMPARE(rig.Msgs.Texts().last(), Messages.WriteOk);
   QCOMPARE(rig.Radio.Memory.mid(352, 7), QByteArray("\xEB\x07\x01\x02\x03\x04\x05", 7));
@@ -474,6 +542,13 @@ void TstLinkEngine::WriteOtherModel() {
   for (const QString &key : messages) expected << Text(key);
   QCOMPARE(rig.Msgs.Texts(), expected);
   QCOMPARE(engine.Outcome, outcome);
+  if (radioCode == "5405") {
+    // The question: No is the default answer, and the details name both models.
+    const auto &ask = rig.Msgs.Calls.front();
+    QCOMPARE(ask.Kind, MsgQuestionDefaultNo);
+    QVERIFY2(ask.Details.contains("ZL-6405s(VHF) (model code 5405)"), qPrintable(ask.Details));
+    QVERIFY2(ask.Details.contains("ZL-6405s(UHF) (model code 6405), band 450 - 470MHz"), qPrintable(ask.Details));
+  }
   if (outcome == TLinkOutcome::Completed) {
     // The whole image, with the program's identification, not the radio's.
     QCOMPARE(rig.Radio.Memory, ImageRadioPart());
@@ -503,19 +578,24 @@ void TstLinkEngine::WriteFailures_data() {
   QTest::addColumn<TSetup>("setup");
   QTest::addColumn<TLinkOutcome>("outcome");
   QTest::addColumn<bool>("closes");
+  QTest::addColumn<int>("newBlocks");   // blocks the radio acknowledged, -1: not checked
   TRadioFaults none;
   TRadioFaults silent;
   silent.Silent = true;
+  TRadioFaults stop0;
+  stop0.StopAfterBlocks = 0;
   TRadioFaults stop7;
   stop7.StopAfterBlocks = 7;
   TRadioFaults nak;
   nak.AckByte = 0x15;
-  QTest::newRow("silent radio") << silent << Plain << TLinkOutcome::NoAnswer << true;
-  QTest::newRow("no acknowledgement after block 7") << stop7 << Plain << TLinkOutcome::Broken << true;
-  QTest::newRow("acknowledgement 0x15") << nak << Plain << TLinkOutcome::Broken << true;
-  QTest::newRow("cable pulled") << none << PullCable << TLinkOutcome::Broken << true;
-  QTest::newRow("line errors") << none << LineErrorTwice << TLinkOutcome::Broken << false;
-  QTest::newRow("port cannot be opened") << none << OpenDenied << TLinkOutcome::PortError << true;
+  QTest::newRow("silent radio") << silent << Plain << TLinkOutcome::NoAnswer << true << -1;
+  QTest::newRow("no acknowledgement of the first block") << stop0 << Plain << TLinkOutcome::Broken << true << 0;
+  QTest::newRow("no acknowledgement after block 7") << stop7 << Plain << TLinkOutcome::Broken << true << 7;
+  QTest::newRow("acknowledgement 0x15") << nak << Plain << TLinkOutcome::Broken << true << 0;
+  QTest::newRow("cable pulled") << none << PullCable << TLinkOutcome::Broken << true << -1;
+  QTest::newRow("line lost during the handshake") << none << HangUpInHandshake << TLinkOutcome::Broken << true << 0;
+  QTest::newRow("line errors") << none << LineErrorTwice << TLinkOutcome::Broken << false << -1;
+  QTest::newRow("port cannot be opened") << none << OpenDenied << TLinkOutcome::PortError << true << -1;
 }
 
 void TstLinkEngine::WriteFailures() {
@@ -523,10 +603,14 @@ void TstLinkEngine::WriteFailures() {
   QFETCH(TSetup, setup);
   QFETCH(TLinkOutcome, outcome);
   QFETCH(bool, closes);
+  QFETCH(int, newBlocks);
   TRig rig(faults);
   TWriteEngine engine(rig.Port, rig.Clock);
   rig.Follow(engine);
+  const QByteArray radioBefore = rig.Radio.Memory;
+  AppState.Image.SetBytes(Layout::RadioStart, PatternMemory("6405", 245));   // differs from the radio in every block
   if (setup == PullCable) rig.Port.FailWritesFrom = 20;
+  if (setup == HangUpInHandshake) rig.Port.FailWritesFrom = 3;
   if (setup == OpenDenied) rig.Port.OpenError = ENOENT;
   const bool opened = engine.Show();
   if (opened) {
@@ -549,6 +633,19 @@ void TstLinkEngine::WriteFailures() {
     QVERIFY(engine.OkEnabled);
   }
   if (setup == OpenDenied) QVERIFY(rig.Msgs.Calls.front().Details.contains("plugged in"));
+  if (newBlocks < 0) return;
+  // The details say what the radio now holds, and it does hold that.
+  const QString details = rig.Msgs.Calls.front().Details;
+  const int split = newBlocks * Frame::BlockSize;
+  QCOMPARE(rig.Radio.Memory.left(split), ImageRadioPart().left(split));
+  QCOMPARE(rig.Radio.Memory.mid(split), radioBefore.mid(split));
+  if (newBlocks == 0) {
+    QCOMPARE(details, QString("The radio did not accept any of the new data: it is unchanged."));
+  } else {
+    QVERIFY2(details.contains(QStringLiteral("accepted %1 of the 46 blocks: it now holds the new data up to block %1 "
+                                             "and its old data after it. Write the data again.").arg(newBlocks)),
+             qPrintable(details));
+  }
 }
 
 void TstLinkEngine::ScrambleNewPassword() {

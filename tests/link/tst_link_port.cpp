@@ -4,6 +4,38 @@
 #include "link/SerialPort.h"
 #include <QtTest>
 #include <cerrno>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+namespace {
+// Opens the device the way another program would, without any lock, and closes it again:
+// 0 when it opened, else the errno. Root may open a device held in exclusive mode all the
+// same, so as root the opener is a child process running as nobody, let onto the device by
+// its mode.
+int OtherProgramOpens(const QString &device) {
+  const QByteArray path = QFile::encodeName(device);
+  if (::geteuid() != 0) {
+    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
+  }
+  if (::chmod(path.constData(), 0666) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const gid_t nobody = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(255);
+    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ::_exit(fd < 0 ? errno : 0);
+  }
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+}
 
 class TstLinkPort : public QObject {
   Q_OBJECT
@@ -12,6 +44,7 @@ private slots:
   void UnmarkInput();
   void BytesBothWays();
   void OpenFailures();
+  void SecondOpenerRefused();
   void LineGoesAway();
   void PortNames_data();
   void PortNames();
@@ -120,6 +153,23 @@ void TstLinkPort::OpenFailures() {
   first.Close();
   QVERIFY(TPosixSerialPort::CanOpen(pty.Device));
   QVERIFY(port.Open(pty.Device, &reason));
+}
+
+void TstLinkPort::SecondOpenerRefused() {
+  TPty pty;
+  QCOMPARE(OtherProgramOpens(pty.Device), 0);
+  TPosixSerialPort port;
+  QString reason;
+  QVERIFY2(port.Open(pty.Device, &reason), qPrintable(reason));
+  // While the port is ours, nobody else gets the device: a terminal program opened in the
+  // middle of a transfer would take the radio's bytes.
+  QCOMPARE(OtherProgramOpens(pty.Device), EBUSY);
+  QCOMPARE(OtherProgramOpens(pty.Device), EBUSY);
+  // Closed, it is free again, for others and for us, although the far end keeps the terminal.
+  port.Close();
+  QCOMPARE(OtherProgramOpens(pty.Device), 0);
+  QVERIFY2(port.Open(pty.Device, &reason), qPrintable(reason));
+  QCOMPARE(OtherProgramOpens(pty.Device), EBUSY);
 }
 
 void TstLinkPort::LineGoesAway() {

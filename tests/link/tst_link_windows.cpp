@@ -5,9 +5,12 @@
 #include "link/ReadRadio.h"
 #include "link/SetPort.h"
 #include "link/WriteRadio.h"
+#include "shell/MsgBox.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +23,9 @@ private slots:
   void PortDialog();
   void ReadWindow();
   void WriteWindow();
+  void WriteWindowBroken_data();
+  void WriteWindowBroken();
+  void ForceQuestionDefaultsToNo();
   void WindowsCloseWithoutPort_data();
   void WindowsCloseWithoutPort();
 };
@@ -113,28 +119,112 @@ void TstLinkWindows::WriteWindow() {
   d.btnOk->click();
   QVERIFY(QTest::qWaitFor([&] { return !msgs.Calls.empty(); }, 20000));
   QCOMPARE(msgs.Texts(), QStringList{Messages.WriteOk});
-  // The window stays open, ready for another write.
+  // The window stays open, ready for another write, its bar full until it closes.
   QTest::qWait(500);
   QVERIFY(d.isVisible());
   QVERIFY(d.btnOk->isEnabled());
-  QCOMPARE(d.pBar->value(), 0);
+  QCOMPARE(d.pBar->value(), 44);
   d.btnCancel->click();
   QVERIFY(!d.isVisible());
   QVERIFY(!d.myPort.IsOpen());
   QCOMPARE(radio.Memory(), AppState.Image.Bytes(16, 368));
 }
 
+void TstLinkWindows::WriteWindowBroken_data() {
+  QTest::addColumn<int>("stopAfter");
+  QTest::addColumn<QString>("details");
+  QTest::newRow("no reply to the first block") << 0 << "The radio did not accept any of the new data: it is unchanged.";
+  QTest::newRow("no reply after block 10")
+      << 10 << "The radio accepted 10 of the 46 blocks: it now holds the new data up to block 10 and its old data after "
+               "it. Write the data again.";
+}
+
+void TstLinkWindows::WriteWindowBroken() {
+  QFETCH(int, stopAfter);
+  QFETCH(QString, details);
+  TFreshState state;
+  TMsgScript msgs;
+  const QByteArray old = PatternMemory();
+  TVirtualRadio radio({"--stop-after", QString::number(stopAfter)}, old);
+  WritePortOverrides({{13, radio.Device}});
+  AppState.ComPort = "COM13";
+
+  TfWriteRadio d;
+  d.show();
+  QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
+  d.btnOk->click();
+  QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000));
+  // The message is ComError as ever; its details say what the radio holds now, and it does.
+  QCOMPARE(msgs.Texts(), QStringList{Messages.ComError});
+  QCOMPARE(msgs.Calls.front().Details, details);
+  const int split = stopAfter * 8;
+  const QByteArray after = radio.Memory();
+  QCOMPARE(after.left(split), AppState.Image.Bytes(16, split));
+  QCOMPARE(after.mid(split), old.mid(split));
+}
+
+void TstLinkWindows::ForceQuestionDefaultsToNo() {
+  TFreshState state;
+  const QByteArray vhf = PatternMemory("5405", 242);
+  TVirtualRadio radio({"--model", "5405"}, vhf);
+  WritePortOverrides({{13, radio.Device}});
+  AppState.ComPort = "COM13";
+  InstallMessageBox();   // the real box; Enter on it is what a hurried user does
+  QString asked, details;
+  bool defaultNo = false;
+  QTimer answer;
+  connect(&answer, &QTimer::timeout, this, [&] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box) return;
+    if (asked.isEmpty()) {
+      asked = box->text();
+      details = box->detailedText();
+      defaultNo = box->defaultButton() == box->button(QMessageBox::No);
+    }
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  answer.start(20);
+
+  TfWriteRadio d;
+  d.show();
+  QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
+  d.btnOk->click();
+  QVERIFY(QTest::qWaitFor([&] { return d.Engine.Outcome != TLinkOutcome::Running; }, 20000));
+  answer.stop();
+  SetMsgHandler(nullptr);
+  QCOMPARE(asked, Messages.Modforce);
+  QVERIFY(defaultNo);
+  QVERIFY2(details.contains("ZL-6405s(VHF) (model code 5405)") && details.contains("ZL-6405s(UHF) (model code 6405)"),
+           qPrintable(details));
+  // Enter answered No: nothing was written.
+  QCOMPARE(d.Engine.Outcome, TLinkOutcome::Declined);
+  d.btnCancel->click();
+  QCOMPARE(radio.Memory(), vhf);
+}
+
 void TstLinkWindows::WindowsCloseWithoutPort_data() {
   QTest::addColumn<bool>("write");
-  QTest::newRow("read") << false;
-  QTest::newRow("write") << true;
+  QTest::addColumn<bool>("held");   // the device exists and another program holds it
+  QTest::newRow("read") << false << false;
+  QTest::newRow("write") << true << false;
+  QTest::newRow("read, port held by another program") << false << true;
+  QTest::newRow("write, port held by another program") << true << true;
 }
 
 void TstLinkWindows::WindowsCloseWithoutPort() {
   QFETCH(bool, write);
+  QFETCH(bool, held);
   TFreshState state;
   TMsgScript msgs;
-  WritePortOverrides({{7, "/dev/no-such-port"}});
+  TPty pty;
+  TPosixSerialPort holder;
+  QString device = "/dev/no-such-port";
+  if (held) {
+    QString reason;
+    QVERIFY2(holder.Open(pty.Device, &reason), qPrintable(reason));
+    device = pty.Device;
+  }
+  WritePortOverrides({{7, device}});
   AppState.ComPort = "COM7";
   std::unique_ptr<TLinkDialog> d;
   if (write) d = std::make_unique<TfWriteRadio>();
@@ -142,7 +232,9 @@ void TstLinkWindows::WindowsCloseWithoutPort() {
   d->show();
   QVERIFY(QTest::qWaitFor([&] { return !d->isVisible(); }, 5000));
   QCOMPARE(msgs.Texts(), QStringList{Messages.LPortError});
-  QVERIFY(msgs.Calls.front().Details.contains("/dev/no-such-port"));
+  const QString details = msgs.Calls.front().Details;
+  QVERIFY2(details.contains(device), qPrintable(details));
+  if (held) QVERIFY2(details.contains("in use by another program"), qPrintable(details));
   if (!write) QVERIFY(!static_cast<TfReadRadio &>(*d).ReadDone);
 }
 

@@ -6,6 +6,7 @@
 #include "channels/ToneOption.h"
 #include "core/IniFile.h"
 #include "core/Language.h"
+#include "core/Settings.h"
 #include "shell/FrmAbout.h"
 #include "shell/MainFrm.h"
 #include "shell/Model.h"
@@ -101,6 +102,7 @@ private slots:
     QCOMPARE(d.Label1->text(), QStringLiteral("1"));
     QCOMPARE(d.Label9->text(), QStringLiteral("6"));
     QCOMPARE(d.Memo1->toPlainText(), QStringLiteral("7\n8\n\n9"));
+    QCOMPARE(d.SettingsFile->text(), SettingsPath());
     QTest::mouseClick(d.ImApp, Qt::LeftButton);
     QVERIFY(d.isVisible());
     QTest::mouseClick(d.Label3, Qt::LeftButton);

@@ -71,6 +71,11 @@ bool TRadioModel::BlockAllowed() {
   return !Mute;
 }
 
+bool TRadioModel::StrayDue(int block) const {
+  return Faults.StrayByte >= 0 && Faults.StrayBlock == block &&
+         (Faults.StraySessions < 0 || Handshakes <= Faults.StraySessions);
+}
+
 QByteArray TRadioModel::Feed(quint8 byte) {
   if (Pulled) return QByteArray();
   ++Moved;
@@ -86,7 +91,7 @@ QByteArray TRadioModel::Feed(quint8 byte) {
       Mute = false;
       BlocksRead = BlocksWritten = 0;
       ++Handshakes;
-      if (Faults.StrayByte >= 0) out.append(char(Faults.StrayByte));
+      if (StrayDue(-1)) out.append(char(Faults.StrayByte));
       out.append(Frame::Ack);
       out = Reply(out);
     }
@@ -165,7 +170,8 @@ QByteArray TRadioModel::Command(QByteArray cmd) {
         Noise = Noise * 1664525u + 1013904223u;
         h = char(Noise >> 24);
       }
-    return Reply(header + Memory.mid(a, Frame::BlockSize));
+    const QByteArray stray = StrayDue(a / Frame::BlockSize) ? QByteArray(1, char(Faults.StrayByte)) : QByteArray();
+    return Reply(stray + header + Memory.mid(a, Frame::BlockSize));
   }
   case Frame::Write: {
     if (cmd.size() < Frame::WriteCommandSize) return QByteArray();

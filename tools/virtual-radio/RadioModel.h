@@ -8,7 +8,9 @@
 struct TRadioFaults {
   QByteArray ModelCode = "6405";   // the four characters of the identification reply
   bool Silent = false;             // never answers
-  int StrayByte = -1;              // a byte sent before the handshake acknowledgement
+  int StrayByte = -1;              // a byte sent before the handshake acknowledgement ...
+  int StrayBlock = -1;             // ... or, from 0 to 45, before the data reply of this block
+  int StraySessions = -1;          // the stray byte comes in this many sessions, then no more; -1: every one
   bool JunkHeaders = false;        // the four header bytes of data replies are noise
   int ExtraBytes = 0;              // bytes of noise after every reply
   int StopAfterBlocks = -1;        // answers this many block commands per session, then falls silent
@@ -39,6 +41,7 @@ private:
   QByteArray Reply(QByteArray bytes);
   QByteArray Command(QByteArray cmd);   // a copy: Cmd is cleared while it is read
   bool BlockAllowed();
+  bool StrayDue(int block) const;   // the stray byte goes before this reply (-1: the handshake's)
 
   TRadioFaults Faults;
   TState State = Idle;

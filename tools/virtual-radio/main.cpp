@@ -167,7 +167,9 @@ int main(int argc, char **argv) {
       {"paced", "Pace the bytes in both directions like a real 2400-baud 8N2 line."},
       {"turnaround", "The radio's delay before each reply, in ms (default 0).", "MS"},
       {"silent", "Never answer."},
-      {"stray-byte", "Send BYTE before the handshake acknowledgement.", "BYTE"},
+      {"stray-byte", "Send BYTE before the handshake acknowledgement (or see --stray-block).", "BYTE"},
+      {"stray-block", "Send the stray byte before the data reply of block K (0 to 45) instead.", "K"},
+      {"stray-sessions", "Send the stray byte in the first N sessions only (default: every session).", "N"},
       {"junk-headers", "Fill the 4 header bytes of every data reply with noise."},
       {"extra-bytes", "Send N bytes of noise after every reply.", "N"},
       {"stop-after", "Answer K block commands in each session, then fall silent.", "K"},
@@ -193,6 +195,8 @@ int main(int argc, char **argv) {
   if (parser.isSet("model")) faults.ModelCode = parser.value("model").toLatin1();
   faults.Silent = parser.isSet("silent");
   faults.StrayByte = number("stray-byte", -1);
+  faults.StrayBlock = number("stray-block", -1);
+  faults.StraySessions = number("stray-sessions", -1);
   faults.JunkHeaders = parser.isSet("junk-headers");
   faults.ExtraBytes = number("extra-bytes", 0);
   faults.StopAfterBlocks = number("stop-after", -1);
