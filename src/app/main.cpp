@@ -1,7 +1,6 @@
 // ZL-6405s programming software: the desktop program.
 #include "core/AppPaths.h"
 #include "core/Maindb.h"
-#include "core/Settings.h"
 #include "shell/MainFrm.h"
 #include "shell/MsgBox.h"
 #include <QApplication>
@@ -74,8 +73,7 @@ int main(int argc, char **argv) {
     if (args.size() > 1) mainFrm.LoadFile(args.at(1));
     const QByteArray t0 = qgetenv("ZL_BENCH_T0");
     if (!t0.isEmpty()) StartBenchmark(t0);
-    result = app.exec();
-    if (mainFrm.CloseAgreed) SaveSettings();
+    result = app.exec();   // the main window writes the settings as it closes
   }
   return result;
 }

@@ -202,18 +202,29 @@ void TfBInfoEdit::ShowChannel() {
 void TfBInfoEdit::WriteChannel() {
   if (Loading) return;
   const int n = AppState.CurrentChannel;
+  const QByteArray before = AppState.Image.Bytes(TChannelRecord::Offset(n), TChannelRecord::Size);
   const auto tone = [](const QComboBox *box) { return ToneFieldText(box->currentText(), box->itemText(0)); };
-  WriteChannelField(n, RxFreq, eRx->text().trimmed());
-  WriteChannelField(n, TxFreq, eTX->text().trimmed());
-  WriteChannelField(n, RxTone, tone(cbQT));
-  WriteChannelField(n, TxTone, tone(cbDQT));
-  WriteChannelField(n, BusyLockBit, BitText(chfm->isChecked()));
-  WriteChannelField(n, NarrowBit, QString::number(cbkz->currentIndex()));
-  WriteChannelField(n, HighPowerBit, QString::number(cbfsgl->currentIndex()));
-  WriteChannelField(n, ScanOffBit, BitText(chsmtj->isChecked()));
-  WriteChannelField(n, CompanderOffBit, BitText(chCp->isChecked()));
-  WriteChannelField(n, ScramblerOffBit, BitText(chSr->isChecked()));
-  WriteChannelField(n, WhisperOffBit, BitText(chWp->isChecked()));
+  const std::pair<TChannelField, QString> fields[] = {
+      {RxFreq, eRx->text().trimmed()},
+      {TxFreq, eTX->text().trimmed()},
+      {RxTone, tone(cbQT)},
+      {TxTone, tone(cbDQT)},
+      {BusyLockBit, BitText(chfm->isChecked())},
+      {NarrowBit, QString::number(cbkz->currentIndex())},
+      {HighPowerBit, QString::number(cbfsgl->currentIndex())},
+      {ScanOffBit, BitText(chsmtj->isChecked())},
+      {CompanderOffBit, BitText(chCp->isChecked())},
+      {ScramblerOffBit, BitText(chSr->isChecked())},
+      {WhisperOffBit, BitText(chWp->isChecked())},
+  };
+  bool refused = false;
+  for (const auto &[field, text] : fields) refused = !WriteChannelField(n, field, text) || refused;
+  if (refused) {
+    // A text the record cannot take (a frequency left unreadable, say) is not kept on screen:
+    // the form shows the channel as stored. Only what was stored marks the image modified.
+    ShowChannel();
+    if (AppState.Image.Bytes(TChannelRecord::Offset(n), TChannelRecord::Size) == before) return;
+  }
   AppState.Modified = true;
   emit ChannelWritten();
 }

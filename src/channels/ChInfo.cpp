@@ -336,21 +336,32 @@ void TfChInfo::ShowDropDown() {
   box->setFocus();
 }
 
-void TfChInfo::WriteCell(int row, int column) {
+bool TfChInfo::WriteCell(int row, int column) {
   const int n = row + 1;
   const QString text = Cell(row, column)->text();
   switch (column) {
-  case ColRx: WriteChannelField(n, RxFreq, text); break;
-  case ColTx: WriteChannelField(n, TxFreq, text); break;
-  case ColRxTone: WriteChannelField(n, RxTone, ToneFieldText(text, NoneText_)); break;
-  case ColTxTone: WriteChannelField(n, TxTone, ToneFieldText(text, NoneText_)); break;
+  case ColRx: return WriteChannelField(n, RxFreq, text);
+  case ColTx: return WriteChannelField(n, TxFreq, text);
+  case ColRxTone: return WriteChannelField(n, RxTone, ToneFieldText(text, NoneText_));
+  case ColTxTone: return WriteChannelField(n, TxTone, ToneFieldText(text, NoneText_));
   default:
-    if (const TFlagColumn *f = FlagColumn(column)) WriteChannelField(n, f->Field, HiddenValue(row, column));
+    if (const TFlagColumn *f = FlagColumn(column)) return WriteChannelField(n, f->Field, HiddenValue(row, column));
+    return true;
   }
 }
 
-void TfChInfo::gvDataSetForeText(int row, int column, const QString &typed) {
+// A cell whose text the record could not take shows the record again, so that the table never
+// shows what the image does not hold; nothing was changed, so nothing is marked modified.
+void TfChInfo::CellWritten(int row, bool stored) {
+  if (!stored) {
+    ShowRow(row);
+    return;
+  }
   AppState.Modified = true;
+  emit ChannelChanged();
+}
+
+void TfChInfo::gvDataSetForeText(int row, int column, const QString &typed) {
   const QString text = typed.trimmed();
   if (text.isEmpty()) {
     if (column == ColRx) {
@@ -359,7 +370,7 @@ void TfChInfo::gvDataSetForeText(int row, int column, const QString &typed) {
       WriteChannelField(row + 1, TxFreq, QString());   // takes the transmit tone along
       SetCell(row, ColTxTone, NoneText_, HiddenValue(row, ColTxTone));
     }
-    emit ChannelChanged();
+    CellWritten(row, true);
     return;
   }
   QString shown;
@@ -370,12 +381,13 @@ void TfChInfo::gvDataSetForeText(int row, int column, const QString &typed) {
     shown = FreqText(SnapFrequency(AppState.BandHigh));
   }
   SetCell(row, column, shown, HiddenValue(row, column));
-  if (column == ColRx && HiddenValue(row, ColNo).isEmpty()) NewChannel(row);
-  else WriteCell(row, column);
-  emit ChannelChanged();
+  const bool stored = column == ColRx && HiddenValue(row, ColNo).isEmpty() ? NewChannel(row) : WriteCell(row, column);
+  CellWritten(row, stored);
 }
 
-void TfChInfo::NewChannel(int row) {
+bool TfChInfo::NewChannel(int row) {
+  // The receive frequency goes first: a record that cannot take it does not become a channel.
+  if (!WriteCell(row, ColRx)) return false;
   SetCell(row, ColNo, QString::number(row + 1), QStringLiteral("1"));
   if (Cell(row, ColTx)->text().isEmpty()) SetCell(row, ColTx, Cell(row, ColRx)->text(), QString());
   SetCell(row, ColRxTone, NoneText_, QStringLiteral("0"));
@@ -385,7 +397,10 @@ void TfChInfo::NewChannel(int row) {
     const int bit = f.Column == ColWidth ? 0 : 1;
     SetCell(row, f.Column, DropDownOf(f.Column)->itemText(bit), QString::number(bit));
   }
-  for (int c = ColRx; c < ColumnCount; ++c) WriteCell(row, c);
+  bool all = true;
+  for (int c = ColTx; c < ColumnCount; ++c) all = WriteCell(row, c) && all;
+  if (!all) ShowRow(row);   // the channel as the record took it
+  return true;
 }
 
 void TfChInfo::ClearChannel(int row) {
@@ -398,18 +413,14 @@ void TfChInfo::DropDownChange(QComboBox *box) {
   if (Loading) return;
   const int row = box->property("row").toInt(), column = box->property("column").toInt();
   if (DropDownOf(column) != box || !Cell(row, column)) return;
-  AppState.Modified = true;
+  if (box->isEditable()) SetCell(row, column, ToneEntryText(box->currentText(), NoneText_), HiddenValue(row, column));
+  else SetCell(row, column, box->currentText(), QString::number(box->currentIndex()));
+  CellWritten(row, WriteCell(row, column));
   if (box->isEditable()) {
-    const QString shown = ToneEntryText(box->currentText(), NoneText_);
-    SetCell(row, column, shown, HiddenValue(row, column));
     ++Loading;
-    box->setEditText(shown);
+    box->setEditText(Cell(row, column)->text());
     --Loading;
-  } else {
-    SetCell(row, column, box->currentText(), QString::number(box->currentIndex()));
   }
-  WriteCell(row, column);
-  emit ChannelChanged();
 }
 
 void TfChInfo::ToneDblClick(QComboBox *box) {
@@ -417,13 +428,11 @@ void TfChInfo::ToneDblClick(QComboBox *box) {
   if (tone.isEmpty()) return;
   const int row = box->property("row").toInt(), column = box->property("column").toInt();
   if (DropDownOf(column) != box || !Cell(row, column)) return;
-  AppState.Modified = true;
   SetCell(row, column, tone, HiddenValue(row, column));
-  WriteCell(row, column);
+  CellWritten(row, WriteCell(row, column));
   ++Loading;
-  box->setEditText(tone);
+  box->setEditText(Cell(row, column)->text());
   --Loading;
-  emit ChannelChanged();
 }
 
 bool TfChInfo::eventFilter(QObject *watched, QEvent *event) {

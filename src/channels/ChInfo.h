@@ -65,8 +65,9 @@ private:
   void DropDownChange(QComboBox *box);
   void ToneDblClick(QComboBox *box);
   void ApplyTypedTone(QComboBox *box);
-  void WriteCell(int row, int column);
-  void NewChannel(int row);
+  bool WriteCell(int row, int column);   // false: the record cannot take the cell's text
+  void CellWritten(int row, bool stored);
+  bool NewChannel(int row);             // false: the record cannot take the receive frequency
   void ClearChannel(int row);
   void CheckCurrentChannel(int row);
   void HideDropDown(QComboBox *box, bool focusGrid);

@@ -25,14 +25,24 @@ QTableWidget *MakeTable(QWidget *parent, const QString &name, const TTableShape 
   t->setSelectionMode(QAbstractItemView::SingleSelection);
   t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (int c = 0; c < t->columnCount(); ++c) t->setColumnWidth(c, shape.Widths[size_t(c) % shape.Widths.size()]);
+  return t;
+}
+
+// The listed widths are the least a column gets: a column widens to its widest entry, so that
+// every code shows whole ("D023N", not "D0..."), whatever the font. The table is then sized to
+// show all of its columns and rows without scrolling.
+void FitTable(QTableWidget *t, const TTableShape &shape) {
   int width = 0;
   for (int c = 0; c < t->columnCount(); ++c) {
-    const int w = shape.Widths[size_t(c) % shape.Widths.size()];
+    t->resizeColumnToContents(c);
+    const int w = qMax(shape.Widths[size_t(c) % shape.Widths.size()], t->columnWidth(c));
     t->setColumnWidth(c, w);
     width += w;
   }
-  t->setFixedSize(width + 2 * t->frameWidth(), shape.Rows * RowHeight + 2 * t->frameWidth());
-  return t;
+  const int rowHeight = qMax(RowHeight, t->fontMetrics().height() + 4);
+  t->verticalHeader()->setDefaultSectionSize(rowHeight);
+  t->setFixedSize(width + 2 * t->frameWidth(), shape.Rows * rowHeight + 2 * t->frameWidth());
 }
 }
 
@@ -94,6 +104,7 @@ void TfToneOption::BuildTables() {
       }
     }
     for (int g = 0; g < shape.Groups; ++g) Pickable[kind].insert(g * span + shape.PickColumn);
+    FitTable(t, shape);
   };
   const int ctcssCount = CtcssPickerCount + PickerPadding, dcsCount = DcsPickerCount + PickerPadding;
   fill(Ctcss, CtcssShape, 0, ctcssCount, "");

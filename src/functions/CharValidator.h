@@ -1,7 +1,7 @@
 #pragma once
 // A line-edit validator that passes every typed or pasted character through a mapping: the
-// mapped character is kept, a null character drops it. Used for the upper-case serial number
-// and the letters-digits-spaces embedded message.
+// mapped character is kept, a null character drops it. Used for the upper-case serial number,
+// the passwords and the letters-digits-spaces embedded message.
 #include <QValidator>
 #include <functional>
 
@@ -15,3 +15,7 @@ public:
 private:
   TMap Map;
 };
+
+// The radio stores its identity texts (serial number, passwords) as single bytes: only the
+// printable ASCII characters, blank to '~', have a byte of their own.
+inline bool IsPrintableAscii(QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; }

@@ -12,6 +12,15 @@ bool HasHexLetter(const QString &s) {
   return false;
 }
 QString Hex2(quint8 b) { return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); }
+
+// The tone boxes take the key d as well as D: a code typed "d023n" is the code D023N, not a
+// malformed one.
+QString WithUpperDcsLetter(const QString &text) {
+  if (!text.startsWith(QLatin1Char('d'))) return text;
+  QString t = text;
+  t[0] = QLatin1Char('D');
+  return t;
+}
 }
 
 std::optional<double> ParseNumber(const QString &text) {
@@ -45,7 +54,7 @@ std::optional<double> BcdToFreq(quint8 b0, quint8 b1, quint8 b2, quint8 b3) {
 }
 
 std::optional<TTone2> ToneToBytes(const QString &text) {
-  QString t = text;
+  QString t = WithUpperDcsLetter(text);
   const int unit = t.indexOf(QLatin1String("Hz"));
   if (unit >= 0) t = t.left(unit);
   if (t.isEmpty()) return TTone2{0xFF, 0xFF};
@@ -103,7 +112,8 @@ double CheckFrequency(double v) {
   return v;
 }
 
-QString NormalizeTone(const QString &text) {
+QString NormalizeTone(const QString &typed) {
+  const QString text = WithUpperDcsLetter(typed);
   if (text.isEmpty()) return text;
   if (text[0] >= '0' && text[0] <= '9') {
     const auto v = ParseNumber(text);

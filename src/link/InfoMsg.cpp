@@ -23,7 +23,8 @@ TfInfoMsg::TfInfoMsg(QWidget *parent)
   cxFreq = Field(this, "cxFreq");
   cxSerial = Field(this, "cxSerial");
   cxSerial->setMaxLength(Layout::SerialWidth);
-  cxSerial->setValidator(new TCharValidator([](QChar c) { return c.toUpper(); }, cxSerial));
+  cxSerial->setValidator(
+      new TCharValidator([](QChar c) { return IsPrintableAscii(c) ? c.toUpper() : QChar(); }, cxSerial));
   cxRadioTime = Field(this, "cxRadioTime");
   connect(cxSerial, &QLineEdit::textChanged, this, &TfInfoMsg::cxSerialPropertiesChange);
 

@@ -1,5 +1,6 @@
 #include "link/PassWord.h"
 #include "core/AllClass.h"
+#include "functions/CharValidator.h"
 #include "functions/SettingRules.h"
 #include "shell/TranslateForm.h"
 #include <QCheckBox>
@@ -16,6 +17,7 @@ TfPassWord::TfPassWord(QWidget *parent) : TChildView(QStringLiteral("fPassWord")
   cxnPasd->setObjectName(QStringLiteral("cxnPasd"));
   for (QLineEdit *edit : {cxoPasd, cxnPasd}) {
     edit->setMaxLength(Layout::PasswordWidth);
+    edit->setValidator(new TCharValidator([](QChar c) { return IsPrintableAscii(c) ? c : QChar(); }, edit));
     connect(edit, &QLineEdit::textChanged, this, &TfPassWord::cxoPasdPropertiesChange);
   }
   connect(cbNps, &QCheckBox::toggled, this, &TfPassWord::cbNpsPropertiesEditValueChanged);

@@ -7,6 +7,7 @@
 #include "core/Language.h"
 #include "core/MacType.h"
 #include "core/Maindb.h"
+#include "core/Settings.h"
 #include "core/ShowMsg.h"
 #include "functions/EmbeddedMessage.h"
 #include "functions/KeyFun.h"
@@ -21,6 +22,7 @@
 #include "link/ReadRadio.h"
 #include "link/SetPort.h"
 #include "link/WriteRadio.h"
+#include "shell/ChildWindow.h"
 #include "shell/FileDialogs.h"
 #include "shell/FrmAbout.h"
 #include "shell/Model.h"
@@ -31,6 +33,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -42,6 +45,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -54,6 +58,7 @@ constexpr int ChildLeft = 20, ChildTop = 20;
 constexpr int ClockInterval = 1000;
 const int PanelWidths[7] = {50, 80, 120, 120, 120, 120, 100};
 constexpr int PortPanel = 3;
+const QSize HelpWindowSize(800, 600);
 
 struct TMenuDef { QMenu *TfMainFrm::*Member; const char *Name; const char *Caption; bool Shown; };
 const TMenuDef MenuDefs[] = {
@@ -172,6 +177,8 @@ TfMainFrm::TfMainFrm(QWidget *parent) : QMainWindow(parent) {
   split->setCollapsible(1, false);
   split->setSizes({180, 1000});
   setCentralWidget(split);
+
+  OpenExternally = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
 
   Clock = new QTimer(this);
   Clock->setInterval(ClockInterval);
@@ -377,12 +384,19 @@ QWidget *TfMainFrm::CreateChild(int command) {
   }
 }
 
+QList<QKeySequence> TfMainFrm::MenuShortcuts() const {
+  QList<QKeySequence> keys;
+  for (const QAction *a : findChildren<QAction *>(Qt::FindDirectChildrenOnly)) keys << a->shortcuts();
+  return keys;
+}
+
 QWidget *TfMainFrm::OpenChild(int command) {
   QPointer<QMdiSubWindow> &sub = Children[command];
   if (!sub) {
     QWidget *w = CreateChild(command);
     if (!w) return nullptr;
     sub = Mdi->addSubWindow(w);
+    ReleaseShortcuts(sub, MenuShortcuts());
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(windowIcon());
     sub->move(ChildLeft, ChildTop);
@@ -465,6 +479,8 @@ void TfMainFrm::RunCommand(int command) {
   case Cmd::TestFrequency: { TfTestFrequency d(this); d.exec(); break; }
   case Cmd::EmbeddedMessage: { TfEmbeddedMessage d(this); d.exec(); break; }
   case Cmd::ReadRadio: {
+    // A read replaces the document: unsaved changes get the same question as New and Open.
+    if (!AskSaveChanges()) break;
     TfReadRadio d(this);
     d.exec();
     if (d.ReadDone) AfterRead();
@@ -651,14 +667,44 @@ void TfMainFrm::ChangeLanguage() {
 QString TfMainFrm::HelpFilePath() const {
   const QString chm = AppState.AppPath + AppState.HelpPrefix + '_' + AppState.LanguageName + QStringLiteral(".chm");
   if (QFileInfo::exists(chm)) return chm;
+  return ManualPath();
+}
+
+QString TfMainFrm::ManualPath() const {
   const QString manual = DataFilePath(QStringLiteral("Manual_%1.html").arg(AppState.LanguageName));
   if (QFileInfo::exists(manual)) return manual;
   return DataFilePath(QStringLiteral("Manual_English.html"));
 }
 
+// The help file opens in the system's viewer. Where there is none (no desktop environment, no
+// viewer for the file's kind), the manual opens in a window of the program, titled like the
+// help window, so that a second Help brings the same window forward.
 void TfMainFrm::ShowHelp() {
+  if (HelpWindow) {
+    HelpWindow->showNormal();
+    HelpWindow->raise();
+    HelpWindow->activateWindow();
+    return;
+  }
   const QString path = HelpFilePath();
-  if (QFileInfo::exists(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  if (QFileInfo::exists(path) && OpenExternally(QUrl::fromLocalFile(path))) return;
+  const QString manual = ManualPath();
+  if (!QFileInfo::exists(manual)) {
+    ShowMsg(Messages.Confirmation, QStringLiteral("The manual was not found."), MsgInfo,
+            QStringLiteral("Looked for %1").arg(QDir::toNativeSeparators(path)));
+    return;
+  }
+  auto *browser = new QTextBrowser(this);
+  browser->setWindowFlag(Qt::Window);
+  browser->setAttribute(Qt::WA_DeleteOnClose);
+  browser->setAttribute(Qt::WA_QuitOnClose, false);   // the program ends with the main window
+  browser->setObjectName(QStringLiteral("HelpWindow"));
+  browser->setWindowTitle(AppState.HelpPrefix + QStringLiteral("_Help"));
+  browser->setOpenExternalLinks(true);
+  browser->setSource(QUrl::fromLocalFile(manual));
+  browser->resize(HelpWindowSize);
+  browser->show();
+  HelpWindow = browser;
 }
 
 void TfMainFrm::closeEvent(QCloseEvent *e) {
@@ -668,4 +714,13 @@ void TfMainFrm::closeEvent(QCloseEvent *e) {
   }
   CloseAgreed = true;
   e->accept();
+  // The settings are written as the window closes. The program is ending: a file that cannot be
+  // written is only reported, in a box as well, since a desktop user never sees standard error.
+  if (!SaveSettings())
+    ShowMsg(Messages.Confirmation,
+            QStringLiteral("The settings could not be saved to %1.").arg(QDir::toNativeSeparators(SettingsPath())),
+            MsgInfo,
+            QStringLiteral("The port and the language chosen will not be remembered at the next start. "
+                           "Check that the program's folder can be written and that %1 is an ordinary file.")
+                .arg(QFileInfo(SettingsPath()).fileName()));
 }

@@ -3,6 +3,8 @@
 // editors open, at most one of each kind. Every command number goes through RunCommand.
 #include <QMainWindow>
 #include <QPointer>
+#include <QUrl>
+#include <functional>
 #include <map>
 
 class QAction;
@@ -11,6 +13,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QTextBrowser;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -51,6 +54,10 @@ public:
   TfChInfo *ChInfo() const;
   TfBInfoEdit *BInfoEdit() const;
   QString HelpFilePath() const;          // the help file that command 60 opens
+  QString ManualPath() const;            // the manual of the language, or the English one
+  // Opens a file in the system's viewer; false when there is none. Tests put their own here.
+  std::function<bool(const QUrl &)> OpenExternally;
+  QPointer<QTextBrowser> HelpWindow;     // the manual shown by the program itself
   void NavigatorActivate(QTreeWidgetItem *item);
   void BuildReport();                    // fills the report tables from the views
   void PrintReport(bool preview);
@@ -90,6 +97,7 @@ private:
   void BuildStatusBar();
   void FormShow();
   QWidget *CreateChild(int command);
+  QList<QKeySequence> MenuShortcuts() const;   // the keys of the menu entries
   bool AskSaveChanges();
   void NewFile();
   void StartNewImage();

@@ -20,6 +20,15 @@
 namespace {
 int Tag(const QObject *o) { return o->property("tag").toInt(); }
 
+// The hint an action was given, or an empty text when it has none: an action without a tool
+// tip reports its caption as one, and that must not become its hint.
+QString HintOf(const QAction *action) {
+  if (!action->statusTip().isEmpty()) return action->statusTip();
+  QAction bare;
+  bare.setText(action->text());
+  return action->toolTip() == bare.toolTip() ? QString() : action->toolTip();
+}
+
 // The components a window owns: its descendants, but not those of the windows it holds
 // (child windows of the document area, dialogs), which translate themselves.
 void OwnedComponents(const QObject *parent, QObjectList &out) {
@@ -53,8 +62,8 @@ void TranslateForm(QWidget *form, const QString &languageName, bool withLists) {
       menu->setTitle(read(name, QStringLiteral("Caption"), menu->title()));
     } else if (auto *action = qobject_cast<QAction *>(o)) {
       // Menu entries and toolbar buttons are actions: caption and hint.
+      const QString hint = read(name, QStringLiteral("Hint"), HintOf(action));
       action->setText(read(name, QStringLiteral("Caption"), action->text()));
-      const QString hint = read(name, QStringLiteral("Hint"), action->toolTip());
       action->setToolTip(hint);
       action->setStatusTip(hint);
     } else if (auto *tool = qobject_cast<QToolButton *>(o)) {

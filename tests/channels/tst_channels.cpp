@@ -14,6 +14,9 @@
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStyle>
+#include <QHeaderView>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -103,6 +106,26 @@ private slots:
     picker.TableDblClick(kind, at.y(), at.x());
     QCOMPARE(picker.Result, result);
     QCOMPARE(picker.isVisible(), result.isEmpty());   // a non-pickable cell leaves the dialog open
+  }
+
+  // Every entry of every table shows whole, and each table shows all of its cells.
+  void pickerShowsWholeEntries() {
+    TfToneOption picker;
+    picker.show();
+    for (QRadioButton *kind : {picker.rbCTCSS, picker.rbDCSN, picker.rbDCSI}) {
+      kind->setChecked(true);
+      QTableWidget *t = picker.Tables[kind == picker.rbCTCSS ? 0 : kind == picker.rbDCSN ? 1 : 2];
+      QVERIFY(t->isVisible());
+      // What the item view leaves for the text of a cell: its width less a margin at each side.
+      const int margins = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+      for (int r = 0; r < t->rowCount(); ++r)
+        for (int c = 0; c < t->columnCount(); ++c)
+          if (const QTableWidgetItem *item = t->item(r, c))
+            QVERIFY2(t->fontMetrics().horizontalAdvance(item->text()) + margins <= t->columnWidth(c),
+                     qPrintable(item->text()));
+      QVERIFY(t->viewport()->width() >= t->horizontalHeader()->length());
+      QVERIFY(t->viewport()->height() >= t->verticalHeader()->length());
+    }
   }
 
   void pickerCaptionFollowsKind() {
@@ -246,6 +269,7 @@ private slots:
     QTest::newRow("ctcss rounded") << "88.53" << "88.5" << QByteArray("\x85\x08", 2);
     QTest::newRow("letters dropped") << "8x8.5" << "88.5" << QByteArray("\x85\x08", 2);
     QTest::newRow("bad dcs") << "D8" << "D777N" << QByteArray("\x77\x87", 2);
+    QTest::newRow("lower-case code") << "d023n" << "D023n" << QByteArray("\x23\x80", 2);
     QTest::newRow("none") << "" << "None" << QByteArray("\xFF\xFF", 2);
   }
   void toneDropDown() {
@@ -304,6 +328,40 @@ private slots:
     OnPicker([](TfToneOption *p) { p->reject(); });
     QTest::mouseDClick(t.cbDQT->lineEdit(), Qt::LeftButton);
     QCOMPARE(ReadChannel(1).TxTone, QStringLiteral("D525I"));
+  }
+
+  // A text the record cannot hold (here a frequency beyond the eight digits of a record, which
+  // a model reaching 1000 MHz would let through) is not kept in the cell: the cell shows the
+  // record again, the record and the modified flag stay as they were.
+  void refusedTableEntry_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("receive of a channel") << int(TfChInfo::ColRx) << true << "460.01250";
+    QTest::newRow("receive of an empty row") << int(TfChInfo::ColRx) << false << "";
+    QTest::newRow("transmit of a channel") << int(TfChInfo::ColTx) << true << "465.01250";
+  }
+  void refusedTableEntry() {
+    QFETCH(int, column);
+    QFETCH(bool, present);
+    QFETCH(QString, shown);
+    if (present) {
+      WriteChannelField(1, RxFreq, QStringLiteral("460.0125"));
+      WriteChannelField(1, TxFreq, QStringLiteral("465.0125"));
+    }
+    TfChInfo t;
+    QSignalSpy changed(&t, &TfChInfo::ChannelChanged);
+    t.show();
+    Activate(&t);
+    const QByteArray before = Record(1);
+    AppState.MaxFreq = 2000.0;
+    t.gvData->item(0, column)->setText(QStringLiteral("1200"));
+    QCOMPARE(t.gvData->item(0, column)->text(), shown);
+    QCOMPARE(t.HiddenValue(0, TfChInfo::ColNo), present ? QStringLiteral("1") : QString());
+    QCOMPARE(t.gvData->item(0, TfChInfo::ColTxTone)->text(), present ? t.NoneText() : QString());
+    QCOMPARE(Record(1), before);
+    QVERIFY(!AppState.Modified);
+    QCOMPARE(changed.count(), 0);
   }
 
   void selectingAnotherRowMovesCurrentChannel() {
@@ -372,6 +430,47 @@ private slots:
     QCOMPARE(Msgs->Texts(), QStringList{Messages.ErrRange});
     QCOMPARE(Record(1), before);
     QCOMPARE(e.eRx->text(), QStringLiteral("4..5"));
+  }
+
+  // A frequency left unreadable in a box is refused when the form writes the channel on the
+  // next change: the box shows the stored frequency again. The other change is stored, and
+  // only a change that reached the record marks the image modified.
+  void refusedFormEntry_data() {
+    QTest::addColumn<bool>("receive");
+    QTest::addColumn<bool>("tickScan");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("receive, same width chosen") << true << false << "460.01250";
+    QTest::newRow("receive, scan ticked") << true << true << "460.01250";
+    QTest::newRow("transmit, same width chosen") << false << false << "465.01250";
+    QTest::newRow("transmit, scan ticked") << false << true << "465.01250";
+  }
+  void refusedFormEntry() {
+    QFETCH(bool, receive);
+    QFETCH(bool, tickScan);
+    QFETCH(QString, shown);
+    WriteChannelField(1, RxFreq, QStringLiteral("460.0125"));
+    WriteChannelField(1, TxFreq, QStringLiteral("465.0125"));
+    TfBInfoEdit e;
+    e.show();
+    Activate(&e);
+    QByteArray expected = Record(1);
+    QLineEdit *box = receive ? e.eRx : e.eTX;
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("4..5"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(Msgs->Texts(), QStringList{Messages.ErrRange});
+    QCOMPARE(box->text(), QStringLiteral("4..5"));   // kept to be corrected
+    if (tickScan) {
+      e.chsmtj->click();
+      expected[TChannelRecord::Flags] = char(quint8(expected[TChannelRecord::Flags]) & ~0x10);
+    } else {
+      emit e.cbkz->activated(e.cbkz->currentIndex());
+    }
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(Record(1), expected);
+    QCOMPARE(AppState.Modified, tickScan);
+    QCOMPARE(e.chsmtj->isChecked(), tickScan);
   }
 
   void editFormClearingFields() {

@@ -3,11 +3,30 @@
 #include "link/InfoMsg.h"
 #include "link/PassWord.h"
 #include <QCheckBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QtTest>
 
 namespace {
 QByteArray Stored(int offset, int width) { return AppState.Image.Bytes(offset, width); }
+
+// Enters text as a user can: key by key (any character a keyboard layout gives), pasted, or
+// committed by an input method.
+enum TEntry { Typed, Pasted, Composed };
+void Enter(QLineEdit *edit, const QString &text, TEntry how) {
+  switch (how) {
+  case Typed:
+    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    break;
+  case Pasted: edit->insert(text); break;
+  case Composed: {
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(edit, &commit);
+    break;
+  }
+  }
+}
 }
 
 class TstIdentityWindows : public QObject {
@@ -23,6 +42,8 @@ private slots:
   void passwordTyped();
   void newPasswordSentOnlyWhenTicked();
   void passwordShownFiltered();
+  void identityTextsTakeOnlyAscii_data();
+  void identityTextsTakeOnlyAscii();
 };
 
 void TstIdentityWindows::infoOfBlankImage() {
@@ -174,6 +195,45 @@ void TstIdentityWindows::passwordShownFiltered() {
   QTest::keyClicks(view.cxoPasd, "c");
   QCOMPARE(Stored(Layout::Password, 8), QByteArray("a bc    "));
   QCOMPARE(Stored(Layout::NewPassword, 8), QByteArray("x       "));
+}
+
+
+// The radio stores these texts one byte per character: a character outside printable ASCII is
+// refused as it is typed or pasted, instead of reaching the image as '?' or as a Latin-1 byte.
+void TstIdentityWindows::identityTextsTakeOnlyAscii_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<int>("how");
+  QTest::addColumn<QString>("entered");
+  QTest::addColumn<QByteArray>("stored");
+  QTest::newRow("serial typed") << "cxSerial" << int(Typed) << QString::fromUtf8("a\u00e9b\u20ac1") << QByteArray("AB1             ");
+  QTest::newRow("serial pasted") << "cxSerial" << int(Pasted) << QString::fromUtf8("\u5e8f1-\u00df2") << QByteArray("1-2             ");
+  QTest::newRow("serial composed") << "cxSerial" << int(Composed) << QString::fromUtf8("z\u5e8f\u53f7") << QByteArray("Z               ");
+  QTest::newRow("serial control character") << "cxSerial" << int(Pasted) << QStringLiteral("x\ty") << QByteArray("XY              ");
+  QTest::newRow("password typed") << "cxoPasd" << int(Typed) << QString::fromUtf8("p\u00e41") << QByteArray("p1      ");
+  QTest::newRow("password pasted") << "cxoPasd" << int(Pasted) << QString::fromUtf8("\u03a9-x~") << QByteArray("-x~     ");
+  QTest::newRow("new password composed") << "cxnPasd" << int(Composed) << QString::fromUtf8("n\u5bc62") << QByteArray("n2      ");
+}
+
+void TstIdentityWindows::identityTextsTakeOnlyAscii() {
+  QFETCH(QString, field);
+  QFETCH(int, how);
+  QFETCH(QString, entered);
+  QFETCH(QByteArray, stored);
+  TFreshState state;
+  TfInfoMsg info;
+  TfPassWord password;
+  info.show();
+  password.show();
+  password.cbNps->click();
+  QLineEdit *edit = field == QLatin1String("cxSerial") ? info.cxSerial : password.findChild<QLineEdit *>(field);
+  QVERIFY(edit);
+  edit->clear();
+  Enter(edit, entered, TEntry(how));
+  const int offset = field == QLatin1String("cxSerial") ? Layout::Serial
+                     : field == QLatin1String("cxoPasd") ? Layout::Password
+                                                         : Layout::NewPassword;
+  QCOMPARE(Stored(offset, int(stored.size())), stored);
+  QCOMPARE(edit->text(), QString::fromLatin1(stored).trimmed());
 }
 
 QTEST_MAIN(TstIdentityWindows)

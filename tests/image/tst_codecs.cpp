@@ -59,6 +59,8 @@ private slots:
     QTest::newRow("with unit") << "88.5Hz" << QByteArray::fromHex("8508") << "88.5";
     QTest::newRow("D023N") << "D023N" << QByteArray::fromHex("2380") << "D023N";
     QTest::newRow("D023n") << "D023n" << QByteArray::fromHex("2380") << "D023N";
+    QTest::newRow("d023n") << "d023n" << QByteArray::fromHex("2380") << "D023N";
+    QTest::newRow("d754i") << "d754i" << QByteArray::fromHex("54C7") << "D754I";
     QTest::newRow("D023I") << "D023I" << QByteArray::fromHex("23C0") << "D023I";
     QTest::newRow("D754I") << "D754I" << QByteArray::fromHex("54C7") << "D754I";
     QTest::newRow("none") << "" << QByteArray::fromHex("FFFF") << "";
@@ -137,7 +139,12 @@ private slots:
     QTest::newRow("lower polarity kept") << "D023n" << "D023n";
     QTest::newRow("short code") << "D8" << "D777N";
     QTest::newRow("leading dot") << ".5" << "D777N";
-    QTest::newRow("lower d") << "d023N" << "D777N";
+    QTest::newRow("lower d") << "d023N" << "D023N";
+    QTest::newRow("lower d and polarity") << "d023n" << "D023n";
+    QTest::newRow("lower d inverted") << "d754i" << "D754i";
+    QTest::newRow("lower d not octal") << "d088n" << "D777N";
+    QTest::newRow("lower d short") << "d8" << "D777N";
+    QTest::newRow("lower d inside") << "0d23n" << "290.0";
     QTest::newRow("valid") << "D754I" << "D754I";
   }
   void normalizeTone() {

@@ -38,6 +38,20 @@ template <class T> void OnModal(std::function<void(T *)> fn) {
   });
 }
 
+// Runs fn and tells whether it showed a modal dialog of class T, which is closed again at once.
+template <class T> bool ShowsModal(const std::function<void()> &fn) {
+  bool shown = false;
+  QTimer::singleShot(0, [&shown] {
+    if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
+      shown = true;
+      d->reject();
+    }
+  });
+  fn();
+  QCoreApplication::processEvents();   // when nothing was shown, the watch runs here
+  return shown;
+}
+
 inline void Activate(QWidget *w) {
   w->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(w));

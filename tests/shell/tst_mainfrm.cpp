@@ -8,10 +8,13 @@
 #include "core/MacType.h"
 #include "core/Settings.h"
 #include "image/ImageRoutines.h"
+#include "link/ReadRadio.h"
+#include "link/WriteRadio.h"
 #include "shell/MainFrm.h"
 #include "shell/Model.h"
 #include "shell/Report.h"
 #include "shell/SetLanguage.h"
+#include "shell/TranslateForm.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +27,7 @@
 #include <QSpinBox>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -44,6 +48,12 @@ void ChooseBand(TfModel *d, const QString &model, const QString &band) {
   d->btnOk->click();
 }
 const QString Uhf = QStringLiteral("ZL-6405s(UHF)"), Vhf = QStringLiteral("ZL-6405s(VHF)");
+
+// Settings whose port has no device, so that the read and write windows touch no real port.
+void PortWithoutDevice(const TFreshState &state) {
+  WriteFile(state.Path(QStringLiteral("SysInfo.Ini")), "[SysInfo]\nCom=COM1\n[Ports]\nCOM1=\n");
+  LoadSettings();
+}
 }
 
 class TstMainFrm : public QObject {
@@ -224,6 +234,65 @@ private slots:
     QCOMPARE(Msgs->Calls.back().Kind, savePath.isEmpty() ? MsgQuestion : MsgInfo);   // a failure is reported
   }
 
+  // Read From Radio replaces the document: unsaved changes are asked about first, and the read
+  // window opens only when they were saved or the user gave them up.
+  void readAsksAboutUnsavedWork_data() {
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("savePath");   // the save dialog's answer; a bare name lies in the test folder
+    QTest::addColumn<bool>("readShown");
+    QTest::newRow("nothing to save") << false << 0 << QString() << true;
+    QTest::newRow("no: changes given up") << true << MsgNo << QString() << true;
+    QTest::newRow("yes: saved first") << true << MsgYes << QStringLiteral("before-read.dat") << true;
+    QTest::newRow("yes: save cancelled") << true << MsgYes << QString() << false;
+    QTest::newRow("yes: save failed") << true << MsgYes << QStringLiteral("/nonexistent-dir/x.dat") << false;
+  }
+  void readAsksAboutUnsavedWork() {
+    QFETCH(bool, modified);
+    QFETCH(int, answer);
+    QFETCH(QString, savePath);
+    QFETCH(bool, readShown);
+    PortWithoutDevice(*State);
+    Start();
+    if (modified) TypeRx(*W, 1, QStringLiteral("460.0125"));
+    const QByteArray image = AppState.Image.Bytes(0, Layout::ImageSize);
+    const QString path = savePath.isEmpty() || savePath.startsWith('/') ? savePath : State->Path(savePath);
+    if (answer) Msgs->Answer(answer);
+    if (answer == MsgYes) Files->Answer(path);
+    QCOMPARE(ShowsModal<TfReadRadio>([this] { W->RunCommand(Cmd::ReadRadio); }), readShown);
+    QCOMPARE(Msgs->Texts().count(Messages.SaveProgram), modified ? 1 : 0);
+    QCOMPARE(Msgs->Calls.empty() ? 0 : Msgs->Calls.front().Kind, modified ? MsgQuestion : 0);
+    const bool saved = answer == MsgYes && readShown;
+    QCOMPARE(Files->Kinds.size(), size_t(answer == MsgYes ? 1 : 0));
+    if (!path.isEmpty()) QCOMPARE(QFile::exists(path), saved);
+    if (saved) QCOMPARE(W->windowTitle(), QStringLiteral("ZL-6405s [%1]").arg(path));
+    // Stopped or closed without reading: the document is as it was.
+    QCOMPARE(AppState.Image.Bytes(0, Layout::ImageSize), image);
+    QCOMPARE(AppState.Modified, modified && !saved);
+  }
+
+  // The write shortcut is the main window's even while child windows are open (their own close
+  // key must not take Ctrl+W); Ctrl+F4 still closes the active child window.
+  void writeShortcutWithChildWindowsOpen() {
+    PortWithoutDevice(*State);
+    Start();
+    QWidget *key = W->OpenChild(Cmd::KeyFun);
+    QCOMPARE(OpenSubWindows(*W), 2);
+    QCOMPARE(W->Mdi->activeSubWindow()->widget(), key);
+    QVERIFY(ShowsModal<TfWriteRadio>([key] { QTest::keySequence(key, QKeySequence(QStringLiteral("Ctrl+W"))); }));
+    QCOMPARE(OpenSubWindows(*W), 2);
+    QCOMPARE(W->Child(Cmd::KeyFun), key);
+    Activate(W.get());   // the closed write window leaves no window active here
+    QTest::keySequence(key, QKeySequence(QStringLiteral("Ctrl+F4")));
+    QCOMPARE(OpenSubWindows(*W), 1);
+    QVERIFY(!W->Child(Cmd::KeyFun));
+    // A child window opened later gives up the key as well.
+    W->RunCommand(Cmd::ChEdit);
+    QWidget *form = W->BInfoEdit();
+    QVERIFY(form);
+    QVERIFY(ShowsModal<TfWriteRadio>([form] { QTest::keySequence(form, QKeySequence(QStringLiteral("Ctrl+W"))); }));
+  }
+
   void openUnknownModel() {
     Start();
     const QString path = State->Path(QStringLiteral("other.dat"));
@@ -368,6 +437,29 @@ private slots:
     QVERIFY(W->ChInfo());
   }
 
+  // A settings file that cannot be written at exit is reported in a box, not only on standard
+  // error; the program still ends.
+  void settingsNotWrittenAtExit() {
+    Start();
+    QVERIFY(QDir(State->Dir.path()).mkdir(QStringLiteral("SysInfo.Ini")));   // a folder where the file goes
+    Msgs->Answer(MsgYes);   // ExitProgram
+    W->close();
+    QVERIFY(W->CloseAgreed);
+    QVERIFY(!W->isVisible());
+    QCOMPARE(Msgs->Calls.size(), size_t(2));
+    QCOMPARE(Msgs->Calls[1].Kind, MsgInfo);
+    QVERIFY2(Msgs->Calls[1].Text.contains(SettingsPath()), qPrintable(Msgs->Calls[1].Text));
+    // A writable settings file: no message, the file is written.
+    QVERIFY(QDir(State->Dir.path()).rmdir(QStringLiteral("SysInfo.Ini")));
+    W.reset();
+    Msgs->Clear();
+    Start();
+    Msgs->Answer(MsgYes);
+    W->close();
+    QCOMPARE(Msgs->Texts(), QStringList{Messages.ExitProgram});
+    QVERIFY(QFileInfo(SettingsPath()).isFile());
+  }
+
   void closeQuestions() {
     Start();
     Msgs->Answer(MsgNo);
@@ -423,6 +515,62 @@ private slots:
     QPdfWriter pdf(State->Path(QStringLiteral("report.pdf")));
     SetReportPageLayout(&pdf);
     QCOMPARE(RenderReport(&pdf, ReportTables), 2);
+  }
+
+  // Without a viewer for the help file the manual opens in a window of the program, titled like
+  // the help window; a second Help brings that window forward instead of opening another.
+  void helpWithoutViewer() {
+    Start();
+    QList<QUrl> asked;
+    W->OpenExternally = [&asked](const QUrl &url) { asked << url; return false; };
+    const QString chm = State->Path(AppState.HelpPrefix + '_' + AppState.LanguageName + QStringLiteral(".chm"));
+    WriteFile(chm, "x");
+    WriteFile(State->Path(QStringLiteral("Manual_English.html")),
+              "<html><head><title>T</title></head><body><h1>Manual</h1></body></html>");
+    W->RunCommand(Cmd::Help);
+    QCOMPARE(asked, QList<QUrl>{QUrl::fromLocalFile(chm)});
+    QTextBrowser *browser = W->HelpWindow;
+    QVERIFY(browser);
+    QVERIFY(browser->isVisible() && browser->isWindow());
+    QCOMPARE(browser->windowTitle(), QStringLiteral("QK_Help"));
+    QVERIFY(browser->toPlainText().contains(QStringLiteral("Manual")));
+    QVERIFY(Msgs->Calls.empty());
+    W->RunCommand(Cmd::Help);
+    QCOMPARE(W->HelpWindow.data(), browser);
+    QCOMPARE(asked.size(), 1);
+    browser->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!W->HelpWindow);
+    // A viewer that opens the file: no window of the program.
+    W->OpenExternally = [&asked](const QUrl &url) { asked << url; return true; };
+    W->RunCommand(Cmd::Help);
+    QVERIFY(!W->HelpWindow);
+    QCOMPARE(asked.size(), 2);
+    // No manual at all: said so.
+    QVERIFY(QFile::remove(chm) && QFile::remove(State->Path(QStringLiteral("Manual_English.html"))));
+    W->RunCommand(Cmd::Help);
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(Msgs->Calls.size(), size_t(1));
+    QCOMPARE(Msgs->Calls[0].Kind, MsgInfo);
+  }
+
+  // A menu entry without a hint keeps having none after a translation: its caption does not
+  // become its hint (shown in the status bar), and its tool tip follows the next caption.
+  void translationKeepsEntriesWithoutHint() {
+    WriteFile(State->Path(QStringLiteral("A.Ini")),
+              "[fMainFrm]\nN1.Caption=&Neu\nnChInfo.Caption=&Kanaele\ntbNew.Hint=Neu\n");
+    WriteFile(State->Path(QStringLiteral("B.Ini")), "[fMainFrm]\nN1.Caption=&Nouveau\n");
+    Start();
+    TranslateForm(W.get(), QStringLiteral("A"), true);
+    QCOMPARE(W->N1->text(), QStringLiteral("&Neu"));
+    QCOMPARE(W->N1->statusTip(), QString());
+    QCOMPARE(W->nChInfo->statusTip(), QStringLiteral("Channel Information"));   // a hint stays a hint
+    QCOMPARE(W->nChInfo->toolTip(), QStringLiteral("Channel Information"));
+    QCOMPARE(W->tbNew->toolTip(), QStringLiteral("Neu"));
+    TranslateForm(W.get(), QStringLiteral("B"), true);
+    QCOMPARE(W->N1->statusTip(), QString());
+    QCOMPARE(W->N1->toolTip(), QStringLiteral("Nouveau"));
+    QCOMPARE(W->nChInfo->statusTip(), QStringLiteral("Channel Information"));
   }
 
   void helpFile() {
