@@ -81,7 +81,7 @@ int main(int argc, char **argv) {
   QTemporaryDir dir;
   DataModuleCreate(dir.path());
   StartWithBlankImage();
-  SetMsgHandler([](const QString &, const QString &, int kind, const QString &) { return kind == MsgQuestion ? MsgNo : MsgOk; });
+  SetMsgHandler([](const QString &, const QString &, int kind, const QString &) { return IsQuestion(kind) ? MsgNo : MsgOk; });
 
   QProcess radio;
   radio.start(radioProgram, {QStringLiteral("--save"), dir.filePath(QStringLiteral("radio.bin"))});

@@ -8,6 +8,7 @@
 #include "link/PortList.h"
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtTest>
 #include <sys/stat.h>
@@ -131,6 +132,12 @@ private slots:
     QTest::newRow("empty element") << QByteArray("[sysinfo]\nlanguage=A||B|\ndefaultlanguage=1\n") << "Com1" << 1 << "" << "QK" << 1;
     QTest::newRow("case and values") << QByteArray("[SYSINFO]\r\nCOM=com3\r\nhelp=ZL\r\nPicId=7\r\nDefaultLanguage=2\r\nLanguage=A||B|\r\n")
                                      << "com3" << 2 << "B" << "ZL" << 8;
+    // Found by fuzzing the reader: in a file that is not UTF-8 as a whole, a line that happens
+    // to be valid UTF-8 ("Q", U+3000, "K") is GBK all the same.
+    QFile gbk(QStringLiteral(ZL_TEST_DATA "/fuzz/ini_file/utf8-line-in-gbk-file.Ini"));
+    QVERIFY(gbk.open(QIODevice::ReadOnly));
+    QTest::newRow("UTF-8 line in a GBK file") << gbk.readAll() << "C\"OM1" << 0 << "English"
+                                              << QString(QStringDecoder("GB18030").decode(QByteArray("Q\xE3\x80\x80K"))) << 1;
   }
   void loadSettings() {
     QFETCH(QByteArray, file);

@@ -75,7 +75,7 @@ public:
   QString Run() {
     TFreshState state;
     const TMsgHandler previous = SetMsgHandler([this](const QString &, const QString &, int kind, const QString &) {
-      if (kind != MsgQuestion) return MsgOk;
+      if (!IsQuestion(kind)) return MsgOk;
       return ForceYes ? MsgYes : MsgNo;
     });
     const QString error = Transfer();

@@ -1,6 +1,7 @@
 // The read and write engines against a scripted radio on a fake line with a fake clock.
 #include "FakeLink.h"
 #include "RadioModel.h"
+#include "ScriptedLine.h"
 #include "TestSupport.h"
 #include "core/Language.h"
 #include "core/MacType.h"
@@ -121,6 +122,8 @@ private slots:
   void WriteFailures_data();
   void WriteFailures();
   void ScrambleNewPassword();
+  void FuzzFindingsStayMended_data();
+  void FuzzFindingsStayMended();
 };
 
 void TstLinkEngine::ReadWholeRadio_data() {
@@ -661,6 +664,28 @@ void TstLinkEngine::ScrambleNewPassword() {
   AppState.NewPassword = true;
   QCOMPARE(WriteBlockData(328), ::ScrambleNewPassword());
   QCOMPARE(WriteBlockData(320), AppState.Image.Bytes(336, 8));
+}
+
+// Every line the engine fuzzer once found breaking a rule (tests/data/fuzz/link_engine), replayed
+// with the rules it checks: ack-twice-before-data-reply is an acknowledgement that arrived twice,
+// so that its second copy stood before block 0's data reply and the read stored the block one
+// byte off.
+void TstLinkEngine::FuzzFindingsStayMended_data() {
+  QTest::addColumn<QByteArray>("script");
+  const QDir dir(QStringLiteral(ZL_TEST_DATA "/fuzz/link_engine"));
+  const QStringList names = dir.entryList(QDir::Files);
+  QVERIFY(!names.isEmpty());
+  for (const QString &name : names) {
+    QFile f(dir.filePath(name));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QTest::newRow(qPrintable(name)) << f.readAll();
+  }
+}
+
+void TstLinkEngine::FuzzFindingsStayMended() {
+  QFETCH(QByteArray, script);
+  const QString broken = ScriptedLine::RunLineScript(script);
+  QVERIFY2(broken.isEmpty(), qPrintable(broken));
 }
 
 QTEST_GUILESS_MAIN(TstLinkEngine)
