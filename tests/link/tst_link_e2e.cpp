@@ -12,50 +12,8 @@
 #include <QtTest>
 
 namespace {
-const QString Cli = QStringLiteral(ZL_BIN_DIR "/zl6405s-cli");
 const QString ComError = QStringLiteral("Please check all connections");   // built-in texts
 const QString ModError = QStringLiteral("Model Type Wrong");
-
-struct TRun {
-  int Exit = -1;
-  QString Out, Err;
-};
-
-TRun Run(const QStringList &args, const QString &program = Cli) {
-  QProcess p;
-  p.start(program, args);
-  TRun r;
-  if (!p.waitForFinished(60000)) {
-    p.kill();
-    return r;
-  }
-  r.Exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.Out = QString::fromLocal8Bit(p.readAllStandardOutput());
-  r.Err = QString::fromLocal8Bit(p.readAllStandardError());
-  return r;
-}
-
-QByteArray ReadFile(const QString &path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// A data file whose radio part is the pattern memory of a model (file offset = image offset).
-QString PatternFile(const QTemporaryDir &dir, const QString &model, const QByteArray &memory) {
-  const QString path = dir.filePath(model + ".dat");
-  if (Run({"new", "--model", model, "-o", path}).Exit != ExitOk) return QString();
-  QByteArray bytes = ReadFile(path);
-  bytes.replace(16, memory.size(), memory);
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return QString();
-  return path;
-}
-
-// The write time bytes of a radio memory as a date and time.
-QDateTime WriteTimeOf(const QByteArray &memory) {
-  const auto b = [&](int i) { return int(quint8(memory[352 + i])); };
-  return QDateTime(QDate(b(0) | (b(1) << 8), b(2), b(3)), QTime(b(4), b(5), b(6)));
-}
 }
 
 class TstLinkE2e : public QObject {
@@ -196,7 +154,7 @@ void TstLinkE2e::Faults() {
   TVirtualRadio radio(switches, memory);
   QVERIFY(!radio.Device.isEmpty());
   QString file = dir.filePath("out.dat");
-  const QByteArray written = PatternMemory("6405", 245);   // differs from the radio in every block
+  const QByteArray written = PatternMemory("6405", 245, 13);   // another pattern than the radio's
   if (write) {
     file = PatternFile(dir, "UHF", written);
     QVERIFY(!file.isEmpty());

@@ -76,6 +76,10 @@ bool TRadioModel::StrayDue(int block) const {
          (Faults.StraySessions < 0 || Handshakes <= Faults.StraySessions);
 }
 
+char TRadioModel::AckNow() const {
+  return BlocksRead + BlocksWritten >= Faults.AckFromBlock ? char(Faults.AckByte) : Frame::Ack;
+}
+
 QByteArray TRadioModel::Feed(quint8 byte) {
   if (Pulled) return QByteArray();
   ++Moved;
@@ -110,7 +114,7 @@ QByteArray TRadioModel::Feed(quint8 byte) {
     break;
   case WaitIdentAck:
     if (c == Frame::Ack) {
-      out = Reply(QByteArray(1, char(Faults.AckByte)));
+      out = Reply(QByteArray(1, AckNow()));
       State = Session;
       Cmd.clear();
     } else if (c == Frame::Handshake[0]) {
@@ -151,7 +155,7 @@ QByteArray TRadioModel::Command(QByteArray cmd) {
   switch (kind) {
   case Frame::Ack:
     Cmd.clear();
-    return Reply(QByteArray(1, char(Faults.AckByte)));
+    return Reply(QByteArray(1, AckNow()));
   case Frame::End:
     Cmd.clear();
     State = Idle;
@@ -178,9 +182,11 @@ QByteArray TRadioModel::Command(QByteArray cmd) {
     Cmd.clear();
     const int a = addrOf();
     if (!validAddr(a) || !BlockAllowed()) return QByteArray();
+    const char ack = AckNow();
+    if (ack != Frame::Ack) return Reply(QByteArray(1, ack));   // the block is refused
     ++BlocksWritten;
     Memory.replace(a, Frame::BlockSize, cmd.mid(Frame::CommandSize, Frame::BlockSize));
-    return Reply(QByteArray(1, char(Faults.AckByte)));
+    return Reply(QByteArray(1, ack));
   }
   default:
     Cmd.clear();   // not a command: wait for the next one

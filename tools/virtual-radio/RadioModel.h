@@ -14,7 +14,9 @@ struct TRadioFaults {
   bool JunkHeaders = false;        // the four header bytes of data replies are noise
   int ExtraBytes = 0;              // bytes of noise after every reply
   int StopAfterBlocks = -1;        // answers this many block commands per session, then falls silent
-  int AckByte = 0x06;              // acknowledgement sent once the radio is identified
+  int AckByte = 0x06;              // acknowledgement sent once the radio is identified ...
+  int AckFromBlock = 0;            // ... after this many blocks of the session (0x06 before); a
+                                   // write command answered with another byte is not stored
   int PullAfterBytes = -1;         // the cable comes out after this many bytes in either direction
 };
 
@@ -42,6 +44,7 @@ private:
   QByteArray Command(QByteArray cmd);   // a copy: Cmd is cleared while it is read
   bool BlockAllowed();
   bool StrayDue(int block) const;   // the stray byte goes before this reply (-1: the handshake's)
+  char AckNow() const;              // the acknowledgement the radio gives at this point
 
   TRadioFaults Faults;
   TState State = Idle;

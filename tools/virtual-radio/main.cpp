@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -52,6 +53,9 @@ public:
 
   QString SavePath;
   int Master = -1;
+  // The turnaround applies to replies FirstSlow to LastSlow of each session (1: the handshake's
+  // acknowledgement); by default to every reply.
+  int FirstSlow = 1, LastSlow = INT_MAX;
 
   void Save() {
     if (SavePath.isEmpty()) return;
@@ -105,7 +109,10 @@ private:
       In.pop_front();
       const int handshakes = Model.Handshakes;
       const QByteArray reply = Model.Feed(quint8(b.Byte));
-      if (Verbose && Model.Handshakes != handshakes) std::fprintf(stderr, "virtual radio: handshake\n");
+      if (Model.Handshakes != handshakes) {
+        Replies = 0;
+        if (Verbose) std::fprintf(stderr, "virtual radio: handshake\n");
+      }
       if (Model.SessionEnded) {
         Model.SessionEnded = false;
         if (Verbose)
@@ -113,7 +120,8 @@ private:
                        Model.BlocksWritten);
         if (Model.BlocksWritten > 0) Save();
       }
-      TNanos due = b.Due + TurnaroundNs;
+      if (!reply.isEmpty()) ++Replies;
+      TNanos due = b.Due + (Replies >= FirstSlow && Replies <= LastSlow ? TurnaroundNs : 0);
       for (const char c : reply) {
         if (Paced) {
           // A byte is complete at the other end one byte time after it started.
@@ -147,6 +155,7 @@ private:
   bool Verbose;
   std::deque<TTimedByte> In, Out;
   TNanos InLineFree = 0, OutLineFree = 0;
+  int Replies = 0;   // in this session
 };
 }
 
@@ -166,6 +175,8 @@ int main(int argc, char **argv) {
       {"model", "Model code in the identification reply (default 6405; any 4 characters).", "CODE"},
       {"paced", "Pace the bytes in both directions like a real 2400-baud 8N2 line."},
       {"turnaround", "The radio's delay before each reply, in ms (default 0).", "MS"},
+      {"turnaround-replies", "Delay only replies A to B of each session (1: the handshake's acknowledgement; "
+                             "B left out: A alone).", "A[-B]"},
       {"silent", "Never answer."},
       {"stray-byte", "Send BYTE before the handshake acknowledgement (or see --stray-block).", "BYTE"},
       {"stray-block", "Send the stray byte before the data reply of block K (0 to 45) instead.", "K"},
@@ -173,7 +184,8 @@ int main(int argc, char **argv) {
       {"junk-headers", "Fill the 4 header bytes of every data reply with noise."},
       {"extra-bytes", "Send N bytes of noise after every reply.", "N"},
       {"stop-after", "Answer K block commands in each session, then fall silent.", "K"},
-      {"ack", "Acknowledge with BYTE instead of 0x06 once identified.", "BYTE"},
+      {"ack", "Acknowledge with BYTE instead of 0x06 once identified (a block written then is refused).", "BYTE"},
+      {"ack-from", "With --ack: acknowledge the first K blocks of each session with 0x06 (default 0).", "K"},
       {"pull-after", "Pull the cable after N bytes (both directions counted).", "N"},
       {"verbose", "Report sessions on standard error."},
   };
@@ -201,8 +213,20 @@ int main(int argc, char **argv) {
   faults.ExtraBytes = number("extra-bytes", 0);
   faults.StopAfterBlocks = number("stop-after", -1);
   faults.AckByte = number("ack", 0x06);
+  faults.AckFromBlock = number("ack-from", 0);
   faults.PullAfterBytes = number("pull-after", -1);
   const int turnaround = number("turnaround", 0);
+  int firstSlow = 1, lastSlow = INT_MAX;
+  if (parser.isSet("turnaround-replies")) {
+    const QStringList range = parser.value("turnaround-replies").split('-');
+    bool goodFirst = false, goodLast = true;
+    firstSlow = range.value(0).toInt(&goodFirst);
+    lastSlow = range.size() == 2 ? range[1].toInt(&goodLast) : firstSlow;
+    if (!goodFirst || !goodLast || range.size() > 2 || firstSlow < 1 || lastSlow < firstSlow) {
+      std::fprintf(stderr, "virtual radio: --turnaround-replies needs A or A-B, 1 <= A <= B\n");
+      ok = false;
+    }
+  }
   if (!ok) return 2;
 
   QByteArray memory = TRadioModel::DefaultMemory(faults.ModelCode);
@@ -263,6 +287,8 @@ int main(int argc, char **argv) {
 
   TVirtualRadio radio(model, parser.isSet("paced"), turnaround, parser.isSet("verbose"));
   radio.SavePath = parser.value("save");
+  radio.FirstSlow = firstSlow;
+  radio.LastSlow = lastSlow;
   radio.Master = master;
   radio.Run();
   if (model.Pulled && parser.isSet("verbose")) std::fprintf(stderr, "virtual radio: cable pulled\n");
