@@ -1,5 +1,6 @@
-// Opening a data file made of arbitrary bytes. A refused file changes nothing; a file that opens
-// is saved, and the saved file opens to the same image and saves to the same bytes again.
+// Opening a data file made of arbitrary bytes. A refused file (shorter than 448 bytes, unknown
+// model, damaged band digits) changes nothing; a file that opens is saved, and the saved file
+// opens to the same image and saves to the same bytes again.
 #include "FuzzSupport.h"
 #include "core/MacType.h"
 #include "image/DataFile.h"
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   const TImage opened = AppState.Image;
   const QString model = AppState.ModelCode, band = AppState.BandName;
-  Check(size >= size_t(TDataFileHeader::Size), "a file shorter than its header opened");
+  Check(size >= size_t(DataFileSize), "a file shorter than 448 bytes opened");
   Check(!AppState.Modified, "an opened file left Modified set");
   Check(ModelCatalogue.FindByCode(AppState.ModelCode) != nullptr, "an opened file made an unknown model current");
   Check(opened.Byte(Layout::IdentBandCode) == BandTable.CodeOf(AppState.BandName), "band code and band differ");
@@ -53,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Check(opened.Bytes(8, 8) == before.Image.Bytes(8, 8), "the new password changed");
   // Image bytes 16 to 447 are the file's, apart from the settings and the band code that are
   // brought into range.
-  const int have = int(qMin<qsizetype>(bytes.size(), DataFileSize));
-  for (int i = Layout::RadioStart; i < have; ++i) {
+  for (int i = Layout::RadioStart; i < DataFileSize; ++i) {
     const bool normalised = (i >= Layout::FunctionStart && i < Layout::FunctionStart + Layout::FunctionSize) ||
                             i == Layout::IdentBandCode;
     if (!normalised && opened.Byte(i) != quint8(bytes[i])) FuzzFail(Target, QStringLiteral("image byte %1 is not the file's").arg(i));

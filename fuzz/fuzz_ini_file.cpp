@@ -36,6 +36,7 @@ void CheckValue(const QByteArray &file, bool utf8, const QString &key, const QSt
 }
 
 QList<QByteArray> Lines(const QByteArray &file) {
+  if (file.isEmpty()) return {};
   QList<QByteArray> lines = file.split('\n');
   if (file.endsWith('\n')) lines.removeLast();
   return lines;
