@@ -12,7 +12,6 @@
 #include "RadioModel.h"
 #include "TestSupport.h"
 #include "core/ShowMsg.h"
-#include "image/ImageRoutines.h"
 #include "link/LinkEngine.h"
 #include <memory>
 

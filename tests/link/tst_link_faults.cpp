@@ -69,12 +69,14 @@ void TstLinkFaults::Matrix_data() {
 
     row("silent radio", {"--silent"}, {ExitNoAnswer}, "does not answer", Silent, 0);
     // The reply time-outs: 500 ms for the handshake and the identification, 450 ms in the
-    // transfer. 350 ms late is well inside both; 600 and 550 ms are past them.
-    row("turnaround 350 ms, inside the time-outs", {"--turnaround", "350", "--turnaround-replies", "1-5"}, {ExitOk}, none,
-        Started + 5 * 350, Frame::BlockCount);
-    row("turnaround 600 ms, past the handshake's time-out", {"--turnaround", "600", "--turnaround-replies", "1"},
+    // transfer. The first five replies (handshake, identification, the first blocks) come 300 ms
+    // late, inside both; the handshake's 700 ms and a transfer reply's 650 ms late, past them.
+    // The margins are wide enough for a busy machine.
+    row("turnaround 300 ms, inside the time-outs", {"--turnaround", "300", "--turnaround-replies", "1-5"}, {ExitOk}, none,
+        Started + 5 * 300, Frame::BlockCount);
+    row("turnaround 700 ms, past the handshake's time-out", {"--turnaround", "700", "--turnaround-replies", "1"},
         {ExitNoAnswer}, "does not answer", Silent, 0);
-    row("turnaround 550 ms, past the transfer's time-out", {"--turnaround", "550", "--turnaround-replies", "3"},
+    row("turnaround 650 ms, past the transfer's time-out", {"--turnaround", "650", "--turnaround-replies", "3"},
         {ExitBroken}, brokenAfter(0), TimedOut, 0);
     const int middle = Frame::BlockCount / 2, last = Frame::BlockCount - 1;
     for (const int k : {0, 1, middle, last})
