@@ -407,12 +407,13 @@ int main(int argc, char **argv) {
     w.RunCommand(Cmd::Help);
     QTextBrowser *help = w.HelpWindow;
     if (!help) Fail(QStringLiteral("Help opened no window of the program"));
-    help->resize(900, 720);
     Settle(300);
     Save(WithTitleBar(help), QStringLiteral("help"));
-    help->scrollToAnchor(QStringLiteral("windows"));
-    Settle(300);
-    Save(WithTitleBar(help), QStringLiteral("help-windows"));
+    for (const QString anchor : {QStringLiteral("radio"), QStringLiteral("windows"), QStringLiteral("trouble")}) {
+      help->scrollToAnchor(anchor);
+      Settle(300);
+      Save(WithTitleBar(help), QStringLiteral("help-") + anchor);
+    }
     help->close();
   }
   return 0;
