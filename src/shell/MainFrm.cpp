@@ -58,7 +58,7 @@ constexpr int ChildLeft = 20, ChildTop = 20;
 constexpr int ClockInterval = 1000;
 const int PanelWidths[7] = {50, 80, 120, 120, 120, 120, 100};
 constexpr int PortPanel = 3;
-const QSize HelpWindowSize(800, 600);
+const QSize HelpWindowSize(1000, 720);   // room for the pictures of the manual
 
 struct TMenuDef { QMenu *TfMainFrm::*Member; const char *Name; const char *Caption; bool Shown; };
 const TMenuDef MenuDefs[] = {
@@ -676,9 +676,9 @@ QString TfMainFrm::ManualPath() const {
   return DataFilePath(QStringLiteral("Manual_English.html"));
 }
 
-// The help file opens in the system's viewer. Where there is none (no desktop environment, no
-// viewer for the file's kind), the manual opens in a window of the program, titled like the
-// help window, so that a second Help brings the same window forward.
+// The HTML manual, with its pictures, opens in a window of the program, titled like the help
+// window, so that a second Help brings the same window forward. A compiled help file (.chm) beside
+// the program goes to the system's viewer; where none opens it, the manual is shown instead.
 void TfMainFrm::ShowHelp() {
   if (HelpWindow) {
     HelpWindow->showNormal();
@@ -687,11 +687,11 @@ void TfMainFrm::ShowHelp() {
     return;
   }
   const QString path = HelpFilePath();
-  if (QFileInfo::exists(path) && OpenExternally(QUrl::fromLocalFile(path))) return;
   const QString manual = ManualPath();
+  if (path != manual && QFileInfo::exists(path) && OpenExternally(QUrl::fromLocalFile(path))) return;
   if (!QFileInfo::exists(manual)) {
     ShowMsg(Messages.Confirmation, QStringLiteral("The manual was not found."), MsgInfo,
-            QStringLiteral("Looked for %1").arg(QDir::toNativeSeparators(path)));
+            QStringLiteral("Looked for %1").arg(QDir::toNativeSeparators(manual)));
     return;
   }
   auto *browser = new QTextBrowser(this);
@@ -701,6 +701,7 @@ void TfMainFrm::ShowHelp() {
   browser->setObjectName(QStringLiteral("HelpWindow"));
   browser->setWindowTitle(AppState.HelpPrefix + QStringLiteral("_Help"));
   browser->setOpenExternalLinks(true);
+  // Pictures and links are found beside the manual (manual/*.png).
   browser->setSource(QUrl::fromLocalFile(manual));
   browser->resize(HelpWindowSize);
   browser->show();
