@@ -36,10 +36,12 @@
 #include <QStyleOptionTitleBar>
 #include <QTextBrowser>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <sys/prctl.h>
 
 namespace {
 QString OutDir, Suffix;
@@ -267,6 +269,8 @@ class TVirtualRadio {
 public:
   void Start(const QString &memory, const QStringList &extra = {}) {
     Stop();
+    // The radio ends with the tool, however the tool ends (a failure exits at once).
+    Process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     const QString link = AppState.AppPath + QStringLiteral("virtual-radio.tty");
     Process.start(AppState.AppPath + QStringLiteral("zl6405s-virtual-radio"),
                   QStringList{QStringLiteral("--link"), link, QStringLiteral("--memory"), memory,
@@ -409,7 +413,7 @@ int main(int argc, char **argv) {
     if (!help) Fail(QStringLiteral("Help opened no window of the program"));
     Settle(300);
     Save(WithTitleBar(help), QStringLiteral("help"));
-    for (const QString anchor : {QStringLiteral("radio"), QStringLiteral("windows"), QStringLiteral("trouble")}) {
+    for (const QString &anchor : {QStringLiteral("radio"), QStringLiteral("windows"), QStringLiteral("trouble")}) {
       help->scrollToAnchor(anchor);
       Settle(300);
       Save(WithTitleBar(help), QStringLiteral("help-") + anchor);
