@@ -15,7 +15,8 @@ constexpr int RadioEnd = RadioStart + RadioSize;
 constexpr int ReadCopySize = 416;       // a completed read copies 16..431
 constexpr int FunctionStart = 304, FunctionSize = 20;
 constexpr int Ident = 336, IdentSize = 8;
-constexpr int IdentModelCode = 337, IdentBandCode = 341;
+constexpr int IdentModelCode = 337, ModelCodeWidth = 4, IdentBandCode = 341;
+constexpr int IdentReserved = 342, IdentReservedSize = 2;
 constexpr int RadioPassword = 344;
 constexpr int Serial = 352, SerialWidth = 16;
 constexpr int WriteTime = 368, WriteTimeSize = 7;
