@@ -282,8 +282,6 @@ void TfMainFrm::BuildNavigator() {
     node->setData(0, Qt::UserRole, command);
     if (command == Cmd::ChInfo) ChannelsNode = node;
   }
-  for (int n = 1; n <= Layout::ChannelCount; ++n)
-    (new QTreeWidgetItem(ChannelsNode))->setData(0, Qt::UserRole, int(Cmd::ChEdit));
   connect(cxZL6405, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
     NavigatorActivate(item);
   });
@@ -302,11 +300,16 @@ void TfMainFrm::BuildStatusBar() {
   }
 }
 
+// One node per channel of the current model.
 void TfMainFrm::SetTreeTexts() {
   QTreeWidgetItem *root = cxZL6405->topLevelItem(0);
   root->setText(0, AppState.SeriesName);
   const QAction *hints[] = {nInfo, nChInfo, nKey, nVox, nOpt};
   for (int i = 0; i < root->childCount(); ++i) root->child(i)->setText(0, hints[i]->toolTip());
+  while (ChannelsNode->childCount() > AppState.ChannelCount)
+    delete ChannelsNode->takeChild(ChannelsNode->childCount() - 1);
+  while (ChannelsNode->childCount() < AppState.ChannelCount)
+    (new QTreeWidgetItem(ChannelsNode))->setData(0, Qt::UserRole, int(Cmd::ChEdit));
   for (int n = 0; n < ChannelsNode->childCount(); ++n)
     ChannelsNode->child(n)->setText(0, Label5->text() + ' ' + QString::number(n + 1));
 }
@@ -601,6 +604,7 @@ void TfMainFrm::ChooseModel() {
   d.exec();
   if (!d.Confirmed) return;
   const bool changed = AppState.Document.ChangeModel(BandTable.CodeOf(d.ChosenBand()), Chooser());
+  if (changed) SetTreeTexts();
   DocumentCommand(changed);
 }
 

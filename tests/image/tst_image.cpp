@@ -155,6 +155,27 @@ private slots:
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, image.Byte(-1));
   }
 
+  // A channel number outside the model's channels never reaches the bytes around the records.
+  void recordOffsets_data() {
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("count");    // the model's channels
+    QTest::addColumn<int>("offset");   // -1: refused
+    QTest::newRow("first") << 1 << 16 << 32;
+    QTest::newRow("last") << 16 << 16 << 272;
+    QTest::newRow("0: the password bytes") << 0 << 16 << -1;
+    QTest::newRow("17: the settings after the records") << 17 << 16 << -1;
+    QTest::newRow("negative") << -1 << 16 << -1;
+    QTest::newRow("beyond a smaller model") << 9 << 8 << -1;
+    QTest::newRow("more than the image holds") << 17 << 20 << -1;
+  }
+  void recordOffsets() {
+    QFETCH(int, channel);
+    QFETCH(int, count);
+    QFETCH(int, offset);
+    if (offset < 0) QVERIFY_THROWS_EXCEPTION(std::out_of_range, TChannelRecord::Offset(channel, count));
+    else QCOMPARE(TChannelRecord::Offset(channel, count), offset);
+  }
+
   void functionSettingTexts() {
     TFreshState state;
     QString rows;
