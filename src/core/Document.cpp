@@ -77,7 +77,13 @@ TOpenResult TDocument::Open(const QString &path, QString *error) {
 }
 
 QByteArray TDocument::FileBytes() const {
-  return EncodeDataFile(Image, AppState.ModelCode, AppState.BandLow, AppState.BandHigh, Now());
+  if (IsCurrent()) return EncodeDataFile(Image, AppState.ModelCode, AppState.BandLow, AppState.BandHigh, Now());
+  // Any other document's header names the model and band of its own band code.
+  const QString band = SelectedBand(Image.Byte(Layout::IdentBandCode));
+  const TMacType *model = ModelCatalogue.FindByBand(band);
+  double low = 0, high = 0;
+  ParseBandText(band, low, high);
+  return EncodeDataFile(Image, model ? model->Code : AppState.ModelCode, low, high, Now());
 }
 
 bool TDocument::SaveTo(const QString &path, QString *error) {

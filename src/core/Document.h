@@ -39,7 +39,8 @@ public:
   // Writes the data file (a failed save leaves any existing file untouched); on success the
   // document belongs to path and is not modified.
   bool SaveTo(const QString &path, QString *error);
-  // The bytes SaveTo writes now.
+  // The bytes SaveTo writes now. The header names the current model and band for the program's
+  // document, and the model and band of its band code for any other.
   QByteArray FileBytes() const;
   // A completed read: the radio's 368 bytes to image bytes 16..383, zeros to 431, the model and
   // band of the band code current, FixImage; modified, and no longer any file's. Bytes 0..15 and

@@ -118,8 +118,9 @@ private slots:
     QCOMPARE(other.Image.Bytes(Layout::RadioEnd, 48), QByteArray(48, '\0'));
     QCOMPARE(other.Image.Byte(TFunctionByte::VoxLevel), quint8(4));
     QVERIFY(other.SaveTo(state.Path(QStringLiteral("copy.dat")), &error));
-    QCOMPARE(ReadFile(state.Path(QStringLiteral("copy.dat"))).mid(TDataFileHeader::Size),
-             other.Image.Bytes(Layout::RadioStart, DataFileBody));
+    const QByteArray copy = ReadFile(state.Path(QStringLiteral("copy.dat")));
+    QCOMPARE(copy.left(TDataFileHeader::ImageCopy), QByteArray("P5405\x13\x61\x74"));   // its own model and band
+    QCOMPARE(copy.mid(TDataFileHeader::Size), other.Image.Bytes(Layout::RadioStart, DataFileBody));
     work.Check();
   }
 
