@@ -65,7 +65,7 @@ TfBInfoEdit::TfBInfoEdit(QWidget *parent) : QWidget(parent) {
   Label7 = label("Label7", "TX Power");
 
   sexd = Named(new TChannelNumberBox(tsInfo), "sexd");
-  sexd->setRange(1, Layout::ChannelCount);
+  sexd->setRange(1, AppState.ChannelCount);
   sexd->setKeyboardTracking(false);
   eRx = Named(new QLineEdit(tsInfo), "eRx");
   eTX = Named(new QLineEdit(tsInfo), "eTX");
@@ -285,7 +285,7 @@ void TfBInfoEdit::ToneChange(QComboBox *box) {
 }
 
 void TfBInfoEdit::sexdChange(int channel) {
-  AppState.CurrentChannel = qBound(1, channel, Layout::ChannelCount);
+  AppState.CurrentChannel = qBound(1, channel, AppState.ChannelCount);
   emit ChannelStepped();
   ShowChannel();
 }

@@ -20,7 +20,7 @@ void Out(const QString &text);   // one line on standard output
 // Value of "--name VALUE" or "--name=VALUE" in args (removed from args); empty when absent.
 QString TakeOption(QStringList &args, const QString &name, bool *present = nullptr);
 bool TakeFlag(QStringList &args, const QString &name);
-// Opens a data file into the image; empty when it opened, else why not, naming the file.
+// Opens a data file into the document; empty when it opened, else why not, naming the file.
 QString OpenDataFileOrReason(const QString &path);
 
 int CmdNew(QStringList args);

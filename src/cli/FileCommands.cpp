@@ -1,12 +1,11 @@
 // new and info: data files without a radio.
 #include "cli/CliCommon.h"
 #include "core/AllClass.h"
+#include "core/AppImage.h"
 #include "core/Language.h"
 #include "core/MacType.h"
 #include "image/Codecs.h"
-#include "image/DataFile.h"
 #include "image/FunctionSettings.h"
-#include "image/ImageRoutines.h"
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -40,7 +39,7 @@ QString Pad(const QString &s, int width) { return s.leftJustified(width); }
 
 QString OpenDataFileOrReason(const QString &path) {
   QString error;
-  const TOpenResult result = OpenDataFile(path, &error);
+  const TOpenResult result = AppState.Document.Open(path, &error);
   if (result == TOpenResult::Ok) return QString();
   // The window shows the model refusal as the bare catalogue text; here it must name the file.
   if (result == TOpenResult::UnknownModel) return QStringLiteral("Cannot open \"%1\": %2").arg(path, error);
@@ -60,9 +59,9 @@ int CmdNew(QStringList args) {
     return Fail(ExitUsage, QStringLiteral("model %1 has no band \"%2\"; its bands: %3")
                                .arg(model->Name, bandArg, model->Bands.join(QStringLiteral(", "))));
   SelectModel(BandTable.CodeOf(band), true);
-  NewImage();
+  AppState.Document.New();
   QString error;
-  if (!SaveDataFile(out, &error)) return Fail(ExitFile, error);
+  if (!AppState.Document.SaveTo(out, &error)) return Fail(ExitFile, error);
   Out(QStringLiteral("%1, band %2: blank image saved to %3").arg(AppState.ModelName, AppState.BandName, out));
   return ExitOk;
 }

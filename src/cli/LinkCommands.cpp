@@ -4,7 +4,6 @@
 #include "core/Language.h"
 #include "core/MacType.h"
 #include "core/ShowMsg.h"
-#include "image/DataFile.h"
 #include "link/LinkClock.h"
 #include "link/LinkEngine.h"
 #include "link/PortList.h"
@@ -177,6 +176,7 @@ int CmdRead(QStringList args) {
   TPosixSerialPort port;
   TRealLinkClock clock;
   TReadEngine engine(port, clock);
+  engine.Document = &AppState.Document;   // a completed read replaces the document, as in the window
   if (!ChoosePort(args, engine)) return EmptyPort();
   const QString out = TakeOption(args, QStringLiteral("-o"));
   if (out.isEmpty() || !args.isEmpty()) return Fail(ExitUsage, QStringLiteral("usage: read [--port NAME|DEVICE] -o FILE"));
@@ -185,7 +185,7 @@ int CmdRead(QStringList args) {
   if (!CheckOutputFile(out, &error)) return Fail(ExitFile, error);
   const TLinkOutcome outcome = RunTransfer(engine, false, "read");
   if (outcome != TLinkOutcome::Completed) return Failure(outcome, engine, false);
-  if (!SaveDataFile(out, &error)) return Fail(ExitFile, error);
+  if (!AppState.Document.SaveTo(out, &error)) return Fail(ExitFile, error);
   Out(QStringLiteral("%1, band %2: read from %3 and saved to %4").arg(AppState.ModelName, AppState.BandName, Where(engine), out));
   return ExitOk;
 }

@@ -95,6 +95,11 @@ void ParseBand(const QString &band) {
   ParseBandText(band, AppState.BandLow, AppState.BandHigh);
 }
 
+QString SelectedBand(int bandCode) {
+  const QString text = BandTable.TextOf(bandCode);
+  return ModelCatalogue.FindByBand(text) ? text : AppState.BandName;
+}
+
 void SelectModel(int bandCode, bool applyBand) {
   const QString text = BandTable.TextOf(bandCode);
   TMacType *model = ModelCatalogue.FindByBand(text);

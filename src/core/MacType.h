@@ -59,6 +59,9 @@ void FillBandTable();
 void FillCatalogue();
 // Makes the model (and, with applyBand, the band) of a band code current in AppState.
 void SelectModel(int bandCode, bool applyBand);
+// The band SelectModel(bandCode, true) makes current, without making it so: the band of the
+// code, or the current band when no model is sold in that one.
+QString SelectedBand(int bandCode);
 // Parses "450 - 470MHz" into BandLow and BandHigh of AppState.
 void ParseBand(const QString &band);
 // The same parse without touching AppState.

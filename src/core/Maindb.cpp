@@ -4,7 +4,6 @@
 #include "core/Language.h"
 #include "core/MacType.h"
 #include "core/Settings.h"
-#include "image/ImageRoutines.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +18,7 @@ QString ExecutableDir() {
 
 void DataModuleCreate(const QString &appPath) {
   ReportTables.Clear();
-  AppState = TALL();
+  AppState.Reset();
   Messages = TLanguage();
   AppState.AppPath = appPath.isEmpty() ? ExecutableDir() : (appPath.endsWith('/') ? appPath : appPath + '/');
   AppState.NewPassword = false;
@@ -34,6 +33,5 @@ void DataModuleCreate(const QString &appPath) {
 void StartWithBlankImage() {
   SelectModel(0, false);
   ParseBand(AppState.BandName);
-  NewImage();
-  AppState.Modified = false;
+  AppState.Document.New();
 }

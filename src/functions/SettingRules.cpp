@@ -1,7 +1,7 @@
 #include "functions/SettingRules.h"
 #include "core/AllClass.h"
+#include "core/AppImage.h"
 #include "image/Codecs.h"
-#include "image/ImageRoutines.h"
 #include <QRegularExpression>
 
 void StoreSerialNumber(const QString &text) {

@@ -1,7 +1,5 @@
 #include "image/ImageRoutines.h"
 #include "core/AllClass.h"
-#include "core/Clock.h"
-#include "core/MacType.h"
 #include "image/Codecs.h"
 
 namespace {
@@ -34,61 +32,55 @@ const TFunctionRule FunctionRules[] = {
 };
 }
 
-void NewImage() {
-  Img().Fill(Layout::RadioStart, Layout::ReadCopySize, 0xFF);
-  Img().Fill(Layout::Password, 2 * Layout::PasswordWidth, 0xFF);
-  AppState.NewPassword = false;
-  for (const auto &rule : FunctionRules) Img().SetByte(rule.Offset, rule.Blank);
-  StampIdentity();
-  StampWriteTime(NowStampText());
+void NewImage(TImage &image, const QString &modelCode, quint8 bandCode, const QString &dateTime) {
+  image.Fill(Layout::RadioStart, Layout::ReadCopySize, 0xFF);
+  image.Fill(Layout::Password, 2 * Layout::PasswordWidth, 0xFF);
+  for (const auto &rule : FunctionRules) image.SetByte(rule.Offset, rule.Blank);
+  StampIdentity(image, modelCode, bandCode);
+  StampWriteTime(image, dateTime);
 }
 
-void StampIdentity() {
-  Img().SetByte(Layout::Ident, 'P');
-  const QByteArray code = (AppState.ModelCode.toLatin1() + QByteArray(4, ' ')).left(4);
-  Img().SetBytes(Layout::IdentModelCode, code);
-  Img().SetByte(Layout::IdentBandCode, quint8(BandTable.CodeOf(AppState.BandName)));
-  Img().SetByte(Layout::Ident + 6, 0);
-  Img().SetByte(Layout::Ident + 7, 0);
+void StampIdentity(TImage &image, const QString &modelCode, quint8 bandCode) {
+  image.SetByte(Layout::Ident, 'P');
+  image.SetText(Layout::IdentModelCode, Layout::ModelCodeWidth, modelCode);
+  image.SetByte(Layout::IdentBandCode, bandCode);
+  image.Fill(Layout::IdentReserved, Layout::IdentReservedSize, 0);
 }
 
-QString NowStampText() { return Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
-
-void StampWriteTime(const QString &dateTime) {
+void StampWriteTime(TImage &image, const QString &dateTime) {
   const auto field = [&](int pos, int len) { return dateTime.mid(pos, len).toInt(); };
-  Img().SetWord(Layout::WriteTime, quint16(field(0, 4)));
-  Img().SetByte(Layout::WriteTime + 2, quint8(field(5, 2)));
-  Img().SetByte(Layout::WriteTime + 3, quint8(field(8, 2)));
-  Img().SetByte(Layout::WriteTime + 4, quint8(field(11, 2)));
-  Img().SetByte(Layout::WriteTime + 5, quint8(field(14, 2)));
-  Img().SetByte(Layout::WriteTime + 6, quint8(field(17, 2)));
+  image.SetWord(Layout::WriteTime, quint16(field(0, 4)));
+  image.SetByte(Layout::WriteTime + 2, quint8(field(5, 2)));
+  image.SetByte(Layout::WriteTime + 3, quint8(field(8, 2)));
+  image.SetByte(Layout::WriteTime + 4, quint8(field(11, 2)));
+  image.SetByte(Layout::WriteTime + 5, quint8(field(14, 2)));
+  image.SetByte(Layout::WriteTime + 6, quint8(field(17, 2)));
 }
 
-QString WriteTimeText() {
+QString WriteTimeText(const TImage &image) {
   const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
   const int t = Layout::WriteTime;
-  return QString::number(Img().Word(t)) + '-' + two(Img().Byte(t + 2)) + '-' + two(Img().Byte(t + 3)) + ' ' +
-         two(Img().Byte(t + 4)) + ':' + two(Img().Byte(t + 5)) + ':' + two(Img().Byte(t + 6));
+  return QString::number(image.Word(t)) + '-' + two(image.Byte(t + 2)) + '-' + two(image.Byte(t + 3)) + ' ' +
+         two(image.Byte(t + 4)) + ':' + two(image.Byte(t + 5)) + ':' + two(image.Byte(t + 6));
 }
 
-void FixImage() {
+void FixImage(TImage &image, quint8 bandCode) {
   for (const auto &rule : FunctionRules) {
-    const quint8 v = Img().Byte(rule.Offset);
+    const quint8 v = image.Byte(rule.Offset);
     switch (rule.Fix) {
-    case KeepBit0: Img().SetByte(rule.Offset, v & 0x01); break;
-    case AboveToDefault: if (v > rule.High) Img().SetByte(rule.Offset, rule.Default); break;
+    case KeepBit0: image.SetByte(rule.Offset, v & 0x01); break;
+    case AboveToDefault: if (v > rule.High) image.SetByte(rule.Offset, rule.Default); break;
     case TwoNibbles: {
       quint8 lo = v & 0x0F, hi = v >> 4;
       if (lo > rule.High) lo = rule.Default;
       if (hi > rule.High) hi = rule.Default;
-      Img().SetByte(rule.Offset, quint8(hi << 4 | lo));
+      image.SetByte(rule.Offset, quint8(hi << 4 | lo));
       break;
     }
     case Unchanged: break;
     }
   }
-  const quint8 code = quint8(BandTable.CodeOf(AppState.BandName));
-  if (Img().Byte(Layout::IdentBandCode) != code) Img().SetByte(Layout::IdentBandCode, code);
+  if (image.Byte(Layout::IdentBandCode) != bandCode) image.SetByte(Layout::IdentBandCode, bandCode);
 }
 
 QChar VisibleChar(quint8 b) {
@@ -96,9 +88,9 @@ QChar VisibleChar(quint8 b) {
   return visible ? QChar(b) : QChar(' ');
 }
 
-QString VisibleText(int offset, int width) {
+QString VisibleText(const TImage &image, int offset, int width) {
   QString s;
-  for (int i = 0; i < width; ++i) s += VisibleChar(Img().Byte(offset + i));
+  for (int i = 0; i < width; ++i) s += VisibleChar(image.Byte(offset + i));
   return s;
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 
 // Where things live in the image (decimal image offsets).
 namespace Layout {
@@ -15,19 +17,27 @@ constexpr int RadioEnd = RadioStart + RadioSize;
 constexpr int ReadCopySize = 416;       // a completed read copies 16..431
 constexpr int FunctionStart = 304, FunctionSize = 20;
 constexpr int Ident = 336, IdentSize = 8;
-constexpr int IdentModelCode = 337, IdentBandCode = 341;
+constexpr int IdentModelCode = 337, ModelCodeWidth = 4, IdentBandCode = 341;
+constexpr int IdentReserved = 342, IdentReservedSize = 2;
 constexpr int RadioPassword = 344;
 constexpr int Serial = 352, SerialWidth = 16;
 constexpr int WriteTime = 368, WriteTimeSize = 7;
-constexpr int ChannelCount = 16;
 // Wire address of an image offset within 16..383.
 constexpr int WireAddress(int offset) { return offset - RadioStart; }
 }
 
-// One 16-byte channel record; channel n (1..16) starts at 16 + 16 * n.
+// One 16-byte channel record; channel n starts at 16 + 16 * n. The image has room for Slots
+// records (32..287); how many channels a radio has is its model's (AppState.ChannelCount).
 struct TChannelRecord {
   static constexpr int Size = 16, RxFreq = 0, TxFreq = 4, RxTone = 8, TxTone = 10, Flags = 12;
-  static constexpr int Offset(int channel) { return Layout::RadioStart + Size * channel; }
+  static constexpr int Slots = 16;
+  // The offset of channel n's record. A number outside 1..count (count: the model's channels,
+  // never more than Slots) would land in the bytes around the records: refused by throwing.
+  static constexpr int Offset(int channel, int count = Slots) {
+    if (channel < 1 || channel > count || channel > Slots)
+      throw std::out_of_range("channel " + std::to_string(channel) + " outside 1.." + std::to_string(count));
+    return Layout::RadioStart + Size * channel;
+  }
 };
 
 // Flag bits of record byte 12. A 0 bit means "on" for the on/off features.

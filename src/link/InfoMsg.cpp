@@ -1,8 +1,8 @@
 #include "link/InfoMsg.h"
 #include "core/AllClass.h"
+#include "core/AppImage.h"
 #include "functions/CharValidator.h"
 #include "functions/SettingRules.h"
-#include "image/ImageRoutines.h"
 #include "shell/TranslateForm.h"
 #include <QLabel>
 #include <QLayout>

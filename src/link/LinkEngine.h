@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+class TDocument;
 class TSerialPort;
 class TLinkClock;
 class TLinkTimer;
@@ -120,6 +121,10 @@ public:
   std::array<quint8, ReadDataSize> ReadData {};
   bool CanRetry = false;
   bool ReadDone = false;
+  // Where a completed read goes (TDocument::ApplyRead); none: the program's current document.
+  TDocument *Document = nullptr;
+  // The radio's 368 bytes once a read has completed; empty before.
+  QByteArray RadioBytes() const;
 
 protected:
   void Dispatch() override;

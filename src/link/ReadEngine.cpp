@@ -3,7 +3,6 @@
 #include "core/Language.h"
 #include "core/MacType.h"
 #include "core/ShowMsg.h"
-#include "image/ImageRoutines.h"
 #include "link/LinkClock.h"
 #include "link/LinkEngine.h"
 #include "link/SerialPort.h"
@@ -104,15 +103,17 @@ void TReadEngine::Finish() {
   SetPosition(Frame::ProgressMax);
   Outcome = TLinkOutcome::Completed;
   ShowMsg(Messages.Confirmation, Messages.ReadOk, MsgInfo);
-  // Only now does the image change: 368 bytes from the radio, then zeros up to offset 431.
-  const QByteArray copy(reinterpret_cast<const char *>(ReadData.data()), Layout::ReadCopySize);
-  AppState.Image.SetBytes(Layout::RadioStart, copy);
-  SelectModel(AppState.Image.Byte(Layout::IdentBandCode), true);
-  FixImage();
-  AppState.Modified = true;
+  // Only now does the document change.
+  const QByteArray radio(reinterpret_cast<const char *>(ReadData.data()), Layout::RadioSize);
+  (Document ? *Document : AppState.Document).ApplyRead(radio);
   ReadDone = true;
   CloseTime->Start();
   emit Ended(Outcome);
+}
+
+QByteArray TReadEngine::RadioBytes() const {
+  if (!ReadDone) return QByteArray();
+  return QByteArray(reinterpret_cast<const char *>(ReadData.data()), Layout::RadioSize);
 }
 
 void TReadEngine::StopTimers() {

@@ -1,9 +1,9 @@
 // Writing the radio: identity stamp, handshake, model check, write-time stamp, 46 blocks, end.
 #include "core/AllClass.h"
+#include "core/AppImage.h"
 #include "core/Language.h"
 #include "core/MacType.h"
 #include "core/ShowMsg.h"
-#include "image/ImageRoutines.h"
 #include "link/LinkClock.h"
 #include "link/LinkEngine.h"
 #include "link/SerialPort.h"

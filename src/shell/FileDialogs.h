@@ -1,12 +1,12 @@
 #pragma once
 // The open and save dialogs for data files, behind a replaceable handler so that tests can
 // choose a path (or cancel) without a person at the screen.
+#include "core/Document.h"
 #include <QString>
 #include <functional>
 
 class QWidget;
 
-enum class TFileDialogKind { Open, Save };
 // Returns the chosen path, or an empty text when the user cancelled.
 using TFileDialogHandler = std::function<QString(QWidget *parent, TFileDialogKind kind)>;
 

@@ -14,8 +14,6 @@
 #include "functions/OptFun.h"
 #include "functions/TestFrequency.h"
 #include "functions/VoxFun.h"
-#include "image/DataFile.h"
-#include "image/ImageRoutines.h"
 #include "link/InfoMsg.h"
 #include "link/PassWord.h"
 #include "link/PortList.h"
@@ -58,7 +56,7 @@ constexpr int ChildLeft = 20, ChildTop = 20;
 constexpr int ClockInterval = 1000;
 const int PanelWidths[7] = {50, 80, 120, 120, 120, 120, 100};
 constexpr int PortPanel = 3;
-const QSize HelpWindowSize(800, 600);
+const QSize HelpWindowSize(1000, 720);   // room for the pictures of the manual
 
 struct TMenuDef { QMenu *TfMainFrm::*Member; const char *Name; const char *Caption; bool Shown; };
 const TMenuDef MenuDefs[] = {
@@ -284,8 +282,6 @@ void TfMainFrm::BuildNavigator() {
     node->setData(0, Qt::UserRole, command);
     if (command == Cmd::ChInfo) ChannelsNode = node;
   }
-  for (int n = 1; n <= Layout::ChannelCount; ++n)
-    (new QTreeWidgetItem(ChannelsNode))->setData(0, Qt::UserRole, int(Cmd::ChEdit));
   connect(cxZL6405, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
     NavigatorActivate(item);
   });
@@ -304,11 +300,16 @@ void TfMainFrm::BuildStatusBar() {
   }
 }
 
+// One node per channel of the current model.
 void TfMainFrm::SetTreeTexts() {
   QTreeWidgetItem *root = cxZL6405->topLevelItem(0);
   root->setText(0, AppState.SeriesName);
   const QAction *hints[] = {nInfo, nChInfo, nKey, nVox, nOpt};
   for (int i = 0; i < root->childCount(); ++i) root->child(i)->setText(0, hints[i]->toolTip());
+  while (ChannelsNode->childCount() > AppState.ChannelCount)
+    delete ChannelsNode->takeChild(ChannelsNode->childCount() - 1);
+  while (ChannelsNode->childCount() < AppState.ChannelCount)
+    (new QTreeWidgetItem(ChannelsNode))->setData(0, Qt::UserRole, int(Cmd::ChEdit));
   for (int n = 0; n < ChannelsNode->childCount(); ++n)
     ChannelsNode->child(n)->setText(0, Label5->text() + ' ' + QString::number(n + 1));
 }
@@ -324,8 +325,8 @@ void TfMainFrm::UpdateStatus() {
   Panels[3]->setText(port);
   Panels[4]->setText(AppState.ModelName);
   Panels[5]->setText(AppState.BandName);
-  setWindowTitle(CurrentFileName.isEmpty() ? AppState.SeriesName
-                                           : AppState.SeriesName + QStringLiteral(" [") + CurrentFileName + ']');
+  const QString &file = AppState.Document.FileName;
+  setWindowTitle(file.isEmpty() ? AppState.SeriesName : AppState.SeriesName + QStringLiteral(" [") + file + ']');
 }
 
 void TfMainFrm::showEvent(QShowEvent *e) {
@@ -343,7 +344,6 @@ void TfMainFrm::FormShow() {
   CheckComPort(&ports);
   cbCom->clear();
   cbCom->addItems(ports);
-  CurrentFileName.clear();
   if (AppState.LanguageIndex > 0) TranslateForm(this, AppState.LanguageName, true);
   SetTreeTexts();
   setWindowTitle(AppState.SeriesName);
@@ -459,13 +459,10 @@ void TfMainFrm::NavigatorActivate(QTreeWidgetItem *item) {
 void TfMainFrm::RunCommand(int command) {
   if (TfChInfo *t = ChInfo()) t->HideEditors();
   switch (command) {
-  case Cmd::New: NewFile(); break;
-  case Cmd::Open: OpenFile(); break;
+  case Cmd::New: DocumentCommand(AppState.Document.NewFile(Chooser())); break;
+  case Cmd::Open: DocumentCommand(AppState.Document.OpenFile(Chooser())); break;
   case Cmd::Save: SaveFile(); break;
-  case Cmd::SaveAs:
-    CurrentFileName.clear();
-    SaveFile();
-    break;
+  case Cmd::SaveAs: DocumentCommand(AppState.Document.SaveAs(Chooser()), false); break;
   case Cmd::Print: PrintReport(false); break;
   case Cmd::Preview: PrintReport(true); break;
   case Cmd::ChInfo: case Cmd::KeyFun: case Cmd::VoxFun: case Cmd::OptFun: case Cmd::InfoMsg:
@@ -574,81 +571,41 @@ void TfMainFrm::PrintReport(bool preview) {
   }
 }
 
+TChooseFile TfMainFrm::Chooser() {
+  return [this](TFileDialogKind kind) { return ChooseDataFile(this, kind); };
+}
+
+// After a File command: the caption and status bar follow the document, and a replaced image
+// gets a fresh channel table.
+void TfMainFrm::DocumentCommand(bool done, bool replaces) {
+  UpdateStatus();
+  if (done && replaces) RefreshViews(1);
+}
+
 bool TfMainFrm::AskSaveChanges() {
-  if (!AppState.Modified) return true;
-  if (ShowMsg(Messages.Confirmation, Messages.SaveProgram, MsgQuestion) != MsgYes) return true;
-  // The user wants the changes kept: go on only when they really reached a file.
-  return SaveFile();
-}
-
-void TfMainFrm::NewFile() {
-  if (!AskSaveChanges()) return;
-  StartNewImage();
-}
-
-void TfMainFrm::StartNewImage() {
-  NewImage();
-  CurrentFileName.clear();
+  const bool go = AppState.Document.AskSaveChanges(Chooser());
   UpdateStatus();
-  RefreshViews(1);
-  AppState.Modified = false;
+  return go;
 }
 
-void TfMainFrm::OpenFile() {
-  if (!AskSaveChanges()) return;
-  const QString path = ChooseDataFile(this, TFileDialogKind::Open);
-  if (!path.isEmpty()) LoadFile(path);
-}
-
-void TfMainFrm::LoadFile(const QString &path) {
-  const QString previous = CurrentFileName;
-  CurrentFileName = path;
-  QString error;
-  const TOpenResult result = OpenDataFile(path, &error);
-  if (result == TOpenResult::Ok) {
-    UpdateStatus();
-    RefreshViews(1);
-  } else {
-    // A file refused for its header loses the name; one that could not be read at all, or is
-    // not a whole data file, leaves the open document and its name as they were.
-    const bool header = result == TOpenResult::UnknownModel || result == TOpenResult::BadBand;
-    CurrentFileName = header ? QString() : previous;
-    ShowMsg(Messages.Confirmation, error, MsgInfo);
-  }
-  UpdateStatus();
-}
+void TfMainFrm::LoadFile(const QString &path) { DocumentCommand(AppState.Document.Load(path)); }
 
 bool TfMainFrm::SaveFile() {
-  QString path = CurrentFileName;
-  if (path.isEmpty()) path = ChooseDataFile(this, TFileDialogKind::Save);
-  bool saved = false;
-  if (!path.isEmpty()) {
-    QString error;
-    saved = SaveDataFile(path, &error);
-    if (saved) CurrentFileName = path;
-    else ShowMsg(Messages.Confirmation, error, MsgInfo);
-  }
-  UpdateStatus();
+  const bool saved = AppState.Document.Save(Chooser());
+  DocumentCommand(saved, false);
   return saved;
 }
 
-void TfMainFrm::AfterRead() {
-  CurrentFileName.clear();
-  UpdateStatus();
-  RefreshViews(1);
-}
+// The read has replaced the image (TDocument::ApplyRead): the window follows.
+void TfMainFrm::AfterRead() { DocumentCommand(true); }
 
 void TfMainFrm::ChooseModel() {
   TfModel d(this);
   d.exec();
   if (!d.Confirmed) return;
-  if (AppState.Modified &&
-      ShowMsg(Messages.Confirmation, Messages.ClearData, MsgQuestion) != MsgYes)
-    return;
-  // Save the old image while its own model is still current, so the file's header matches it.
-  if (!AskSaveChanges()) return;
-  SelectModel(BandTable.CodeOf(d.ChosenBand()), true);
-  StartNewImage();
+  const bool changed = AppState.Document.ChangeModel(BandTable.CodeOf(d.ChosenBand()), Chooser());
+  if (changed) SetTreeTexts();
+  DocumentCommand(changed);
 }
 
 void TfMainFrm::ChangeLanguage() {
@@ -676,9 +633,9 @@ QString TfMainFrm::ManualPath() const {
   return DataFilePath(QStringLiteral("Manual_English.html"));
 }
 
-// The help file opens in the system's viewer. Where there is none (no desktop environment, no
-// viewer for the file's kind), the manual opens in a window of the program, titled like the
-// help window, so that a second Help brings the same window forward.
+// The HTML manual, with its pictures, opens in a window of the program, titled like the help
+// window, so that a second Help brings the same window forward. A compiled help file (.chm) beside
+// the program goes to the system's viewer; where none opens it, the manual is shown instead.
 void TfMainFrm::ShowHelp() {
   if (HelpWindow) {
     HelpWindow->showNormal();
@@ -687,11 +644,11 @@ void TfMainFrm::ShowHelp() {
     return;
   }
   const QString path = HelpFilePath();
-  if (QFileInfo::exists(path) && OpenExternally(QUrl::fromLocalFile(path))) return;
   const QString manual = ManualPath();
+  if (path != manual && QFileInfo::exists(path) && OpenExternally(QUrl::fromLocalFile(path))) return;
   if (!QFileInfo::exists(manual)) {
     ShowMsg(Messages.Confirmation, QStringLiteral("The manual was not found."), MsgInfo,
-            QStringLiteral("Looked for %1").arg(QDir::toNativeSeparators(path)));
+            QStringLiteral("Looked for %1").arg(QDir::toNativeSeparators(manual)));
     return;
   }
   auto *browser = new QTextBrowser(this);
@@ -701,6 +658,7 @@ void TfMainFrm::ShowHelp() {
   browser->setObjectName(QStringLiteral("HelpWindow"));
   browser->setWindowTitle(AppState.HelpPrefix + QStringLiteral("_Help"));
   browser->setOpenExternalLinks(true);
+  // Pictures and links are found beside the manual (manual/*.png).
   browser->setSource(QUrl::fromLocalFile(manual));
   browser->resize(HelpWindowSize);
   browser->show();

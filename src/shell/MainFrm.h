@@ -1,6 +1,7 @@
 #pragma once
 // The main window: menus, toolbar, navigator, status bar and the document area in which the
 // editors open, at most one of each kind. Every command number goes through RunCommand.
+#include "core/Document.h"
 #include <QMainWindow>
 #include <QPointer>
 #include <QUrl>
@@ -49,7 +50,7 @@ public:
   void SetTreeTexts();
   void AfterRead();
   bool SaveFile();                       // Save: true when the image reached a file
-  void LoadFile(const QString &path);    // loads a data file into the image, as Open does
+  void LoadFile(const QString &path);    // loads a data file into the document, as Open does
   QWidget *Child(int command) const;     // the open child window of a command, or nullptr
   TfChInfo *ChInfo() const;
   TfBInfoEdit *BInfoEdit() const;
@@ -63,7 +64,6 @@ public:
   void PrintReport(bool preview);
   QTreeWidgetItem *ChannelNode(int channel) const;
 
-  QString CurrentFileName;
   bool CloseAgreed = false;              // the user agreed to end the program
 
   QMenu *nFile, *nEdit, *nProgram, *nSetup, *nView, *nWindow, *nHelp;
@@ -98,10 +98,9 @@ private:
   void FormShow();
   QWidget *CreateChild(int command);
   QList<QKeySequence> MenuShortcuts() const;   // the keys of the menu entries
+  TChooseFile Chooser();                 // the open and save dialogs, for the document
+  void DocumentCommand(bool done, bool replaces = true);
   bool AskSaveChanges();
-  void NewFile();
-  void StartNewImage();
-  void OpenFile();
   void ChooseModel();
   void ChangeLanguage();
   void ShowHelp();

@@ -1,10 +1,9 @@
 // Memory image routines, channel records and the data file.
 #include "TestSupport.h"
+#include "core/AppImage.h"
 #include "core/Language.h"
 #include "core/MacType.h"
-#include "image/DataFile.h"
 #include "image/FunctionSettings.h"
-#include "image/ImageRoutines.h"
 #include <QFile>
 #include <QtTest>
 #include <QDir>
@@ -156,6 +155,27 @@ private slots:
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, image.Byte(-1));
   }
 
+  // A channel number outside the model's channels never reaches the bytes around the records.
+  void recordOffsets_data() {
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("count");    // the model's channels
+    QTest::addColumn<int>("offset");   // -1: refused
+    QTest::newRow("first") << 1 << 16 << 32;
+    QTest::newRow("last") << 16 << 16 << 272;
+    QTest::newRow("0: the password bytes") << 0 << 16 << -1;
+    QTest::newRow("17: the settings after the records") << 17 << 16 << -1;
+    QTest::newRow("negative") << -1 << 16 << -1;
+    QTest::newRow("beyond a smaller model") << 9 << 8 << -1;
+    QTest::newRow("more than the image holds") << 17 << 20 << -1;
+  }
+  void recordOffsets() {
+    QFETCH(int, channel);
+    QFETCH(int, count);
+    QFETCH(int, offset);
+    if (offset < 0) QVERIFY_THROWS_EXCEPTION(std::out_of_range, TChannelRecord::Offset(channel, count));
+    else QCOMPARE(TChannelRecord::Offset(channel, count), offset);
+  }
+
   void functionSettingTexts() {
     TFreshState state;
     QString rows;
@@ -176,7 +196,7 @@ private slots:
     TFreshState state;
     const QByteArray expected = ReadHexFixture("blank-uhf.hex");
     QCOMPARE(expected.size(), 448);
-    QVERIFY(SaveDataFile(state.Path("blank.dat"), nullptr));
+    QVERIFY(AppState.Document.SaveTo(state.Path("blank.dat"), nullptr));
     QCOMPARE(ReadFile(state.Path("blank.dat")).toHex(' '), expected.toHex(' '));
   }
 
@@ -191,7 +211,7 @@ private slots:
     TFreshState state;
     QFETCH(QString, band);
     ParseBand(band);
-    QTEST(BuildDataFile().mid(5, 3), "digits");
+    QTEST(AppState.Document.FileBytes().mid(5, 3), "digits");
   }
 
   void saveThenOpenRoundTrip() {
@@ -205,13 +225,13 @@ private slots:
     AppState.Modified = true;
     FixImage();   // what an open does to the bytes; a blank byte 316 would come back as 0x00
     const QByteArray saved = Img().Bytes(16, 432);
-    QVERIFY(SaveDataFile(state.Path("r.dat"), nullptr));
+    QVERIFY(AppState.Document.SaveTo(state.Path("r.dat"), nullptr));
     QVERIFY(!AppState.Modified);
 
     StartWithBlankImage();   // back to UHF, then open the VHF file
     AppState.Modified = true;
     QString error;
-    QCOMPARE(OpenDataFile(state.Path("r.dat"), &error), TOpenResult::Ok);
+    QCOMPARE(AppState.Document.Open(state.Path("r.dat"), &error), TOpenResult::Ok);
     QCOMPARE(Img().Bytes(16, 432), saved);
     QCOMPARE(Img().Bytes(0, 8), ReadFile(state.Path("r.dat")).left(8));
     QCOMPARE(AppState.ModelCode, QString("5405"));
@@ -224,10 +244,10 @@ private slots:
   // Byte 341 names the model, whatever the header's model code says.
   void openFollowsBandCode() {
     TFreshState state;
-    QByteArray file = BuildDataFile();   // UHF header
+    QByteArray file = AppState.Document.FileBytes();   // UHF header
     file[341] = char(0xF0);              // VHF band code
     WriteFile(state.Path("x.dat"), file);
-    QCOMPARE(OpenDataFile(state.Path("x.dat"), nullptr), TOpenResult::Ok);
+    QCOMPARE(AppState.Document.Open(state.Path("x.dat"), nullptr), TOpenResult::Ok);
     QCOMPARE(AppState.ModelCode, QString("5405"));
     QCOMPARE(AppState.BandName, QString("150 - 174MHz"));
   }
@@ -239,7 +259,7 @@ private slots:
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("message");    // "@" stands for the path
     TFreshState state;
-    const QByteArray good = BuildDataFile();
+    const QByteArray good = AppState.Document.FileBytes();
     const QString file = QStringLiteral("file");
     QTest::newRow("missing") << "none" << QByteArray() << int(TOpenResult::CannotOpen)
                              << "Cannot open \"@\": No such file";
@@ -279,7 +299,7 @@ private slots:
     if (kind == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     if (kind == "folder") QVERIFY(QDir().mkdir(path));
     QString error;
-    QTEST(int(OpenDataFile(path, &error)), "result");
+    QTEST(int(AppState.Document.Open(path, &error)), "result");
     QVERIFY2(error.contains(message.replace('@', path)), qPrintable(error));
     QVERIFY(Img() == before);
     QVERIFY(AppState.Modified);
@@ -293,11 +313,11 @@ private slots:
   // Bytes after the 448th are ignored.
   void openIgnoresBytesAfterTheImage() {
     TFreshState state;
-    QByteArray file = BuildDataFile();
+    QByteArray file = AppState.Document.FileBytes();
     file[32] = 0x00;     // image 32: channel 1, byte 0
     file[447] = 0x5A;    // the image's last byte
     WriteFile(state.Path("long.dat"), file + QByteArray(100, 0x42));
-    QCOMPARE(OpenDataFile(state.Path("long.dat"), nullptr), TOpenResult::Ok);
+    QCOMPARE(AppState.Document.Open(state.Path("long.dat"), nullptr), TOpenResult::Ok);
     QCOMPARE(Img().Byte(32), quint8(0x00));
     QCOMPARE(Img().Byte(447), quint8(0x5A));
   }
@@ -328,7 +348,7 @@ private slots:
     QCOMPARE(::lstat(name.constData(), &before), 0);
     AppState.Modified = true;
     QString error;
-    const bool saved = SaveDataFile(path, &error);
+    const bool saved = AppState.Document.SaveTo(path, &error);
     struct stat after{};
     QCOMPARE(::lstat(name.constData(), &after), 0);
     QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);   // still a link, FIFO or folder
@@ -356,7 +376,7 @@ private slots:
     rlimit small = old;
     small.rlim_cur = 100;
     setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved = SaveDataFile(path, &error);
+    const bool saved = AppState.Document.SaveTo(path, &error);
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, oldSignal);
     QVERIFY(!saved);
@@ -369,7 +389,7 @@ private slots:
     TFreshState state;
     AppState.Modified = true;
     QString error;
-    QVERIFY(!SaveDataFile(state.Path("no/such/dir/x.dat"), &error));
+    QVERIFY(!AppState.Document.SaveTo(state.Path("no/such/dir/x.dat"), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(AppState.Modified);
   }

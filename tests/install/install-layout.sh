@@ -17,6 +17,8 @@ files=(
   share/zl6405s/SysInfo.Ini share/zl6405s/English.Ini share/zl6405s/Chinese.Ini
   share/zl6405s/Manual_English.html share/zl6405s/Manual_Chinese.html
   share/doc/zl6405s/Manual_English.html share/doc/zl6405s/Manual_Chinese.html share/doc/zl6405s/copyright
+  share/zl6405s/manual/main_en.png share/zl6405s/manual/main_zh.png
+  share/doc/zl6405s/manual/main_en.png share/doc/zl6405s/manual/main_zh.png
   share/applications/zl6405s.desktop share/metainfo/org.zl6405s.zl6405s.metainfo.xml
   share/icons/hicolor/scalable/apps/zl6405s.svg
   share/man/man1/zl6405s.1.gz share/man/man1/zl6405s-cli.1.gz share/man/man1/zl6405s-virtual-radio.1.gz

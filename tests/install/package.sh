@@ -21,6 +21,7 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in ./usr/bin/zl6405s ./usr/bin/zl6405s-cli ./usr/bin/zl6405s-virtual-radio \
   ./usr/share/zl6405s/SysInfo.Ini ./usr/share/zl6405s/English.Ini ./usr/share/zl6405s/Chinese.Ini \
   ./usr/share/zl6405s/Manual_English.html ./usr/share/doc/zl6405s/copyright \
+  ./usr/share/zl6405s/manual/main_en.png ./usr/share/doc/zl6405s/manual/main_zh.png \
   ./usr/share/applications/zl6405s.desktop ./usr/share/metainfo/org.zl6405s.zl6405s.metainfo.xml \
   ./usr/share/icons/hicolor/scalable/apps/zl6405s.svg ./usr/share/icons/hicolor/48x48/apps/zl6405s.png \
   ./usr/share/man/man1/zl6405s-cli.1.gz ./usr/share/bash-completion/completions/zl6405s-cli \

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QProcess>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -22,6 +23,7 @@ private slots:
   void PortDialog_data();
   void PortDialog();
   void ReadWindow();
+  void ReadWindowAndCommandLineAgree();
   void WriteWindow();
   void WriteWindowBroken_data();
   void WriteWindowBroken();
@@ -102,6 +104,43 @@ void TstLinkWindows::ReadWindow() {
   QCOMPARE(d.pBar->value(), 44);
   QVERIFY(!d.myPort.IsOpen());
   QCOMPARE(AppState.Image.Bytes(16, 368), memory);
+  QCOMPARE(AppState.ModelCode, QString("5405"));
+}
+
+// The read window and the command-line read hand the radio's bytes to the same library routine
+// (TDocument::ApplyRead): one radio gives the same image both ways, settings brought into range.
+void TstLinkWindows::ReadWindowAndCommandLineAgree() {
+  TFreshState state;
+  TMsgScript msgs;
+  QByteArray memory = PatternMemory("5405", 242);
+  memory[TFunctionByte::VoxLevel - Layout::RadioStart] = 9;
+  TVirtualRadio radio({}, memory);
+  QVERIFY(!radio.Device.isEmpty());
+
+  // A copy of the tool in a folder of its own, so that no settings file of the build counts.
+  QTemporaryDir toolDir;
+  const QString tool = toolDir.filePath("zl6405s-cli"), out = toolDir.filePath("read.dat");
+  QVERIFY(QFile::copy(ZL_BIN_DIR "/zl6405s-cli", tool));
+  QProcess cli;
+  cli.start(tool, {"read", "--port", radio.Device, "-o", out});
+  QVERIFY(cli.waitForFinished(60000));
+  QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+  QFile file(out);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray saved = file.readAll();
+
+  WritePortOverrides({{13, radio.Device}});
+  AppState.ComPort = "COM13";
+  TfReadRadio d;
+  d.show();
+  QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
+  d.btnOk->click();
+  QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000));
+  QVERIFY(d.ReadDone);
+  QCOMPARE(d.Engine.RadioBytes(), memory);   // as the radio sent them
+  QCOMPARE(AppState.Image.Byte(TFunctionByte::VoxLevel), quint8(4));
+  QCOMPARE(AppState.Image.Bytes(Layout::RadioStart, DataFileBody), saved.mid(TDataFileHeader::Size));
+  QCOMPARE(saved.mid(TDataFileHeader::ModelCode, 4), QByteArray("5405"));
   QCOMPARE(AppState.ModelCode, QString("5405"));
 }
 

@@ -24,10 +24,13 @@
 #include <QMenu>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -48,6 +51,25 @@ void ChooseBand(TfModel *d, const QString &model, const QString &band) {
   d->btnOk->click();
 }
 const QString Uhf = QStringLiteral("ZL-6405s(UHF)"), Vhf = QStringLiteral("ZL-6405s(VHF)");
+
+// The pictures a help window's document shows, each with the image it loaded (null when the
+// picture could not be found).
+QList<QPair<QString, QImage>> HelpPictures(QTextBrowser *browser) {
+  QList<QPair<QString, QImage>> pictures;
+  QTextDocument *doc = browser->document();
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat f = it.fragment().charFormat();
+      if (!f.isImageFormat()) continue;
+      const QString name = f.toImageFormat().name();
+      const QVariant v = doc->resource(QTextDocument::ImageResource, QUrl(name));
+      QImage image;
+      if (v.canConvert<QImage>()) image = v.value<QImage>();
+      else if (v.canConvert<QByteArray>()) image = QImage::fromData(v.toByteArray());
+      pictures << qMakePair(name, image);
+    }
+  return pictures;
+}
 
 // Settings whose port has no device, so that the read and write windows touch no real port.
 void PortWithoutDevice(const TFreshState &state) {
@@ -517,8 +539,9 @@ private slots:
     QCOMPARE(RenderReport(&pdf, ReportTables), 2);
   }
 
-  // Without a viewer for the help file the manual opens in a window of the program, titled like
-  // the help window; a second Help brings that window forward instead of opening another.
+  // A compiled help file goes to the system's viewer; without a viewer for it the manual opens in
+  // a window of the program, titled like the help window; a second Help brings that window
+  // forward instead of opening another.
   void helpWithoutViewer() {
     Start();
     QList<QUrl> asked;
@@ -571,6 +594,84 @@ private slots:
     QCOMPARE(W->N1->statusTip(), QString());
     QCOMPARE(W->N1->toolTip(), QStringLiteral("Nouveau"));
     QCOMPARE(W->nChInfo->statusTip(), QStringLiteral("Channel Information"));
+  }
+
+  // Without a compiled help file the manual opens in the program's own window straight away,
+  // with its pictures found beside it; no outside viewer is asked.
+  void helpShowsManual() {
+    Start();
+    QList<QUrl> asked;
+    W->OpenExternally = [&asked](const QUrl &url) { asked << url; return true; };
+    QVERIFY(QDir(State->Path(QString())).mkpath(QStringLiteral("manual")));
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(State->Path(QStringLiteral("manual/main_en.png"))));
+    WriteFile(State->Path(QStringLiteral("Manual_English.html")),
+              "<html><body><h1>Manual</h1><p><img src=\"manual/main_en.png\" alt=\"Main window\"></p>"
+              "<p><img src=\"manual/missing_en.png\" alt=\"Gone\"></p></body></html>");
+    W->RunCommand(Cmd::Help);
+    QVERIFY(asked.isEmpty());
+    QVERIFY(Msgs->Calls.empty());
+    QTextBrowser *browser = W->HelpWindow;
+    QVERIFY(browser);
+    QVERIFY(browser->isVisible() && browser->isWindow());
+    QCOMPARE(browser->windowTitle(), QStringLiteral("QK_Help"));
+    QCOMPARE(browser->source(), QUrl::fromLocalFile(State->Path(QStringLiteral("Manual_English.html"))));
+    const auto pictures = HelpPictures(browser);
+    QCOMPARE(pictures.size(), 2);
+    QCOMPARE(pictures[0].first, QStringLiteral("manual/main_en.png"));
+    QCOMPARE(pictures[0].second.size(), QSize(3, 2));
+    QCOMPARE(pictures[0].second.pixelColor(1, 1), QColor(Qt::red));
+    QVERIFY(pictures[1].second.isNull());   // a missing picture is told apart
+    W->RunCommand(Cmd::Help);
+    QCOMPARE(W->HelpWindow.data(), browser);
+    QVERIFY(asked.isEmpty());
+  }
+
+  // The manuals the program ships: every picture is there, in the manual's own language, and
+  // says in words what it shows.
+  void helpManualPictures_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("English") << QStringLiteral("English") << QStringLiteral("_en.png");
+    QTest::newRow("Chinese") << QStringLiteral("Chinese") << QStringLiteral("_zh.png");
+  }
+  void helpManualPictures() {
+    QFETCH(QString, language);
+    QFETCH(QString, suffix);
+    const QDir bin(QStringLiteral(ZL_BIN_DIR));
+    const QString manual = QStringLiteral("Manual_%1.html").arg(language);
+    QVERIFY(QFile::copy(bin.filePath(manual), State->Path(manual)));
+    QVERIFY(QDir(State->Path(QString())).mkpath(QStringLiteral("manual")));
+    const QDir pictureDir(bin.filePath(QStringLiteral("manual")));
+    for (const QString &png : pictureDir.entryList({QStringLiteral("*.png")}, QDir::Files))
+      QVERIFY(QFile::copy(pictureDir.filePath(png), State->Path(QStringLiteral("manual/") + png)));
+    AppState.LanguageName = language;
+    Start();
+    QList<QUrl> asked;
+    W->OpenExternally = [&asked](const QUrl &url) { asked << url; return false; };
+    W->RunCommand(Cmd::Help);
+    QVERIFY(asked.isEmpty());
+    QTextBrowser *browser = W->HelpWindow;
+    QVERIFY(browser);
+    QCOMPARE(browser->source(), QUrl::fromLocalFile(State->Path(manual)));
+    const auto pictures = HelpPictures(browser);
+    QVERIFY(pictures.size() >= 10);
+    for (const auto &[name, image] : pictures) {
+      QVERIFY2(!image.isNull(), qPrintable(name + QStringLiteral(" does not load")));
+      QVERIFY2(name.startsWith(QStringLiteral("manual/")) && name.endsWith(suffix), qPrintable(name));
+    }
+    // Every picture has a text for readers who cannot see it.
+    QFile html(State->Path(manual));
+    QVERIFY(html.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(html.readAll());
+    const QRegularExpression img(QStringLiteral("<img\\b[^>]*>"));
+    int count = 0;
+    for (auto it = img.globalMatch(text); it.hasNext(); ++count) {
+      const QString tag = it.next().captured();
+      QVERIFY2(QRegularExpression(QStringLiteral("\\balt=\"[^\"]{8,}\"")).match(tag).hasMatch(), qPrintable(tag));
+    }
+    QCOMPARE(count, int(pictures.size()));
   }
 
   void helpFile() {

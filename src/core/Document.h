@@ -1,0 +1,70 @@
+#pragma once
+// The document: a memory image with the data file it belongs to and whether it holds unsaved
+// changes, and the File commands on it. The program has one current document,
+// AppState.Document; a second one (or a bare TImage) can be held beside it.
+#include "image/DataFile.h"
+#include "image/MemoryImage.h"
+#include <QString>
+#include <functional>
+
+enum class TFileDialogKind { Open, Save };
+// Answers an open or save dialog for a data file: the chosen path, or empty when cancelled. The
+// main window asks with a file dialog; the tests answer from a script.
+using TChooseFile = std::function<QString(TFileDialogKind kind)>;
+
+// Reads a data file and decodes it without changing anything. When the file is refused,
+// Verdict says why and error gets the message for the user, naming the file (the unknown model
+// alone is told by the catalogue text ModError).
+TDataFileContents ReadDataFile(const QString &path, QString *error);
+
+class TDocument {
+public:
+  TImage Image;
+  QString FileName;        // the data file the image was last loaded from or saved to; empty: none
+  bool Modified = false;   // the image holds changes that reached no file
+
+  // The program's document (AppState.Document). For it, New, Open and ApplyRead also make the
+  // model and band of the new image the program's current ones, and Open sets FileDate; any
+  // other document changes nothing beyond itself, so a file or a radio's contents can be held
+  // and checked beside the user's work.
+  bool IsCurrent() const;
+
+  // A blank image for the current model and band; no file, nothing modified.
+  void New();
+  // Loads a data file: image bytes 16..447 and 0..7 from the file, its model and band current,
+  // FixImage, not modified, FileName the path. A refusal changes nothing, except that a file
+  // refused for its header (UnknownModel, BadBand) takes the file name away; error gets the
+  // message for the user.
+  TOpenResult Open(const QString &path, QString *error);
+  // Writes the data file (a failed save leaves any existing file untouched); on success the
+  // document belongs to path and is not modified.
+  bool SaveTo(const QString &path, QString *error);
+  // The bytes SaveTo writes now. The header names the current model and band for the program's
+  // document, and the model and band of its band code for any other.
+  QByteArray FileBytes() const;
+  // A completed read: the radio's 368 bytes to image bytes 16..383, zeros to 431, the model and
+  // band of the band code current, FixImage; modified, and no longer any file's. Bytes 0..15 and
+  // 432..447 stay as they were.
+  void ApplyRead(const QByteArray &radioBytes);
+
+  // The File commands with their questions (ShowMsg) and dialogs (choose). Each gives true when
+  // it went through: the image was replaced, or reached a file.
+  //
+  // With unsaved changes, asks SaveProgram and on Yes saves. True when the image may now be
+  // replaced: nothing to save, No, or saved. Yes and then no file written (dialog cancelled,
+  // save failed) gives false: the changes were wanted.
+  bool AskSaveChanges(const TChooseFile &choose);
+  bool Save(const TChooseFile &choose);     // to FileName, else to a path chosen; failures shown
+  bool SaveAs(const TChooseFile &choose);   // forgets FileName first, so a cancel leaves none
+  bool NewFile(const TChooseFile &choose);  // AskSaveChanges, then New
+  bool OpenFile(const TChooseFile &choose); // AskSaveChanges, a path chosen, then Load
+  bool Load(const QString &path);           // Open, a refusal shown
+  // Another model and band: ClearData when modified, AskSaveChanges (the old image is saved
+  // while its own model is still current), then the model of bandCode and New.
+  bool ChangeModel(int bandCode, const TChooseFile &choose);
+
+private:
+  // The model of the image's band code made current (program's document only), then FixImage
+  // with the band that selection gives.
+  void SelectModelAndFix();
+};
