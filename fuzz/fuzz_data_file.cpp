@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const TState before = TState::Now();
 
   QString error;
-  if (OpenDataFile(path, &error) != TOpenResult::Ok) {
+  if (AppState.Document.Open(path, &error) != TOpenResult::Ok) {
     Check(!error.isEmpty(), "a refused file without a message");
     Check(TState::Now() == before, "a refused file changed the program's state");
     return 0;
@@ -62,18 +62,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
   // Save, open the saved file, save again: the same image and the same bytes.
   const QString saved = FuzzDir() + QStringLiteral("/saved.dat");
-  Check(SaveDataFile(saved, &error), "an opened file cannot be saved");
+  Check(AppState.Document.SaveTo(saved, &error), "an opened file cannot be saved");
   const QByteArray first = ReadBytes(saved);
   Check(first.size() == DataFileSize, "a saved file is not 448 bytes");
   Check(first.mid(Layout::RadioStart) == opened.Bytes(Layout::RadioStart, Layout::ImageSize - Layout::RadioStart),
         "a saved file does not hold image bytes 16 to 447");
   AppState.Modified = true;
-  Check(OpenDataFile(saved, &error) == TOpenResult::Ok, "a saved file does not open again");
+  Check(AppState.Document.Open(saved, &error) == TOpenResult::Ok, "a saved file does not open again");
   Check(AppState.Image.Bytes(Layout::RadioStart, Layout::ImageSize - Layout::RadioStart) ==
             opened.Bytes(Layout::RadioStart, Layout::ImageSize - Layout::RadioStart),
         "a saved file opens to another image");
   Check(AppState.ModelCode == model && AppState.BandName == band, "a saved file opens with another model or band");
-  Check(SaveDataFile(saved, &error), "a reopened file cannot be saved");
+  Check(AppState.Document.SaveTo(saved, &error), "a reopened file cannot be saved");
   Check(ReadBytes(saved) == first, "saving a reopened file gives other bytes");
   return 0;
 }

@@ -6,7 +6,7 @@
 #include "functions/SettingRules.h"
 #include "image/Codecs.h"
 #include "image/FunctionSettings.h"
-#include "image/ImageRoutines.h"
+#include "core/AppImage.h"
 
 namespace {
 const char Target[] = "image";
@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // The radio's 368 bytes, then the two password texts; what is missing stays blank.
   AppState.Image.SetBytes(Layout::RadioStart, bytes.left(Layout::RadioSize));
   AppState.Image.SetBytes(Layout::Password, bytes.mid(Layout::RadioSize, 2 * Layout::PasswordWidth));
-  for (int n = 1; n <= Layout::ChannelCount; ++n) Channel(n);
+  for (int n = 1; n <= AppState.ChannelCount; ++n) Channel(n);
   Settings();
   Identity();
   for (const QByteArray &line : bytes.mid(Layout::RadioSize + 2 * Layout::PasswordWidth).split('\n'))
