@@ -10,9 +10,10 @@
 // language than LANGUAGE. --help-view also takes the manual as the program's help viewer shows it.
 #include "channels/ToneOption.h"
 #include "core/AllClass.h"
+#include "core/AppImage.h"
 #include "core/Clock.h"
 #include "core/Maindb.h"
-#include "image/DataFile.h"
+#include "core/Document.h"
 #include "image/FunctionSettings.h"
 #include "image/ImageRoutines.h"
 #include "link/ReadRadio.h"
@@ -333,7 +334,7 @@ int main(int argc, char **argv) {
   MakeSample();
   const QString sample = QDir::current().absoluteFilePath(QStringLiteral("radios.dat"));
   QString error;
-  if (!SaveDataFile(sample, &error)) Fail(error);
+  if (!AppState.Document.SaveTo(sample, &error)) Fail(error);
   w.LoadFile(sample);
   // The port as a radio owner sees it: a first USB cable, COM1.
   AppState.ComPort = QStringLiteral("COM1");
