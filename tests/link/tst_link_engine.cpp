@@ -11,17 +11,6 @@
 Q_DECLARE_METATYPE(TLinkOutcome)
 
 namespace {
-// A memory in which every byte differs from its neighbours, with settings in range and an
-// identification block, so that a byte in the wrong place shows.
-QByteArray PatternMemory(const QByteArray &code = "6405", quint8 band = 244) {
-  QByteArray m(TRadioModel::MemorySize, '\0');
-  for (int i = 0; i < m.size(); ++i) m[i] = char((i * 7 + 3) & 0xFF);
-  const char settings[20] = {1, 1, 0, 0, 4, 1, 1, 1, 0, 1, char(0xFF), char(0xFF), 0x21, 1, 4, char(0xFF), 1, 5, 1, 6};
-  m.replace(288, 20, QByteArray(settings, 20));
-  m.replace(320, 8, "P" + code + QByteArray(1, char(band)) + QByteArray(2, '\0'));
-  return m;
-}
-
 QByteArray One(char c) { return QByteArray(1, c); }
 
 // The current text of a message key.
