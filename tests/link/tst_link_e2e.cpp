@@ -337,7 +337,8 @@ void TstLinkE2e::NewPasswordTravelsScrambled() {
   QCOMPARE(msgs.Texts(), QStringList{Messages.WriteOk});
   engine.ClosePort();
   const QByteArray memory = radio.Memory();
-  QCOMPARE(memory.mid(328, 8), ScrambleNewPassword());
+  // "NEWPASS1" scrambled: N ^ 0x9B, then every later character ^ N.
+  QCOMPARE(memory.mid(328, 8), QByteArray::fromHex("d50b191e0f1d1d7f"));
   QCOMPARE(AppState.Image.Bytes(Layout::RadioPassword, 8), stored);
   QCOMPARE(memory.mid(320, 8), AppState.Image.Bytes(Layout::Ident, 8));
 }

@@ -473,7 +473,8 @@ void TstLinkEngine::WriteWholeRadio() {
   // The frames: handshake, identify, acknowledgement, 46 write commands, end.
   QList<QByteArray> frames = HandshakeFrames();
   QByteArray expected = ImageRadioPart();
-  if (newPassword) expected.replace(328, 8, ::ScrambleNewPassword());
+  // "AB12cd90" scrambled: A ^ 0x9B, then every later character ^ A.
+  if (newPassword) expected.replace(328, 8, QByteArray::fromHex("da03707322257871"));
   for (int a = 0; a < Frame::EndAddr; a += Frame::BlockSize)
     frames << Frame::BlockCommand(Frame::Write, a) + expected.mid(a, Frame::BlockSize);
   frames << One(Frame::End);
@@ -639,16 +640,15 @@ void TstLinkEngine::WriteFailures() {
 
 void TstLinkEngine::ScrambleNewPassword() {
   TFreshState state;
+  // p1 = 0x31: byte 1 is 0x31 ^ 0x9B, bytes 2 to 8 are pk ^ 0x31 (0xFF and 0x00 included).
   AppState.Image.SetBytes(Layout::NewPassword, QByteArray("\x31\x32\x33\x34\xFF\x00\x41\x20", 8));
-  const quint8 p1 = 0x31;
-  const char expected[8] = {char(p1 ^ 0x9B), char(0x32 ^ p1), char(0x33 ^ p1), char(0x34 ^ p1),
-                            char(0xFF ^ p1), char(0x00 ^ p1), char(0x41 ^ p1), char(0x20 ^ p1)};
-  QCOMPARE(::ScrambleNewPassword(), QByteArray(expected, 8));
+  const QByteArray scrambled = QByteArray::fromHex("aa030205ce317011");
+  QCOMPARE(::ScrambleNewPassword(), scrambled);
   // Block 328 carries it only while NewPassword is set.
   AppState.NewPassword = false;
   QCOMPARE(WriteBlockData(328), AppState.Image.Bytes(344, 8));
   AppState.NewPassword = true;
-  QCOMPARE(WriteBlockData(328), ::ScrambleNewPassword());
+  QCOMPARE(WriteBlockData(328), scrambled);
   QCOMPARE(WriteBlockData(320), AppState.Image.Bytes(336, 8));
 }
 
