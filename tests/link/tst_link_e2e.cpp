@@ -330,10 +330,10 @@ void TstLinkE2e::NewPasswordTravelsScrambled() {
   TPosixSerialPort port;
   TRealLinkClock clock;
   TWriteEngine engine(port, clock);
-  engine.Device = radio.Device;
+  engine.SetDevice(radio.Device);
   QVERIFY(engine.Show());
   engine.Start();
-  QVERIFY(QTest::qWaitFor([&] { return engine.Outcome != TLinkOutcome::Running; }, 30000));
+  QVERIFY(QTest::qWaitFor([&] { return engine.Outcome() != TLinkOutcome::Running; }, 30000));
   QCOMPARE(msgs.Texts(), QStringList{Messages.WriteOk});
   engine.ClosePort();
   const QByteArray memory = radio.Memory();
