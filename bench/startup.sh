@@ -2,10 +2,11 @@
 # Start-up of the desktop program against Qt's own floor. Builds the program and a reference
 # window (a plain Qt Widgets main window with a 16-row table, bench/reference) and times both the
 # same way: from launch (the shell's clock just before the program starts) until a table's cells
-# have been painted and the window flushed. The runs of the two alternate, so that a busy machine
-# weighs on both alike. Offscreen, and under Xvfb when it is installed. Then the resident memory
-# after a second of idling. Each figure is a median; the program runs from a copy with the default
-# settings, so a developer's SysInfo.Ini (another language) does not change the figures.
+# have been painted and the window flushed; and the processor time each had used by then, which a
+# busy machine disturbs less than the clock. The runs of the two alternate, so that other work on
+# the machine weighs on both alike. Offscreen, and under Xvfb when it is installed. Then the
+# resident memory after a second of idling. Each figure is a median; the program runs from a copy
+# with the default settings, so a developer's SysInfo.Ini (another language) does not change them.
 #   bench/startup.sh [build-dir]      (default: build; RUNS=n for the number of runs, default 21)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,34 +28,37 @@ export XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data XDG_RUNTIME_DIR=$tmp/
 
 median() { tr ' ' '\n' | grep . | sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 
-# One run: "startup_ms rss_kb" of the program given.
+# One run of a program: appends its figures to the files $2.ms, $2.cpu and $2.kb.
 run() {
   local out
   out=$(ZL_BENCH_T0=$(date +%s%N) timeout 60 "$1" 2>/dev/null)
-  echo "$(echo "$out" | awk '/^startup_ms/ {print $2}') $(echo "$out" | awk '/^rss_kb/ {print $2}')"
+  echo "$out" | awk '/^startup_ms/ {print $2}' >>"$2.ms"
+  echo "$out" | awk '/^startup_cpu_ms/ {print $2}' >>"$2.cpu"
+  echo "$out" | awk '/^rss_kb/ {print $2}' >>"$2.kb"
 }
 
-# Times both programs on the current platform; prints one line named $1.
+# Times both programs on the current platform; prints two lines named after $1.
 measure() {
-  local name=$1 ours="" ref="" oursKb="" refKb="" i r
+  local name=$1 i
+  rm -f "$tmp"/ours.* "$tmp"/ref.*
   for ((i = 0; i < RUNS; i++)); do
     if ((i % 2)); then
-      r=$(run "$PROGRAM"); ours="$ours ${r% *}"; oursKb="$oursKb ${r#* }"
-      r=$(run "$REFERENCE"); ref="$ref ${r% *}"; refKb="$refKb ${r#* }"
+      run "$PROGRAM" "$tmp/ours"; run "$REFERENCE" "$tmp/ref"
     else
-      r=$(run "$REFERENCE"); ref="$ref ${r% *}"; refKb="$refKb ${r#* }"
-      r=$(run "$PROGRAM"); ours="$ours ${r% *}"; oursKb="$oursKb ${r#* }"
+      run "$REFERENCE" "$tmp/ref"; run "$PROGRAM" "$tmp/ours"
     fi
   done
-  local o f
-  o=$(echo "$ours" | median); f=$(echo "$ref" | median)
-  awk -v n="$name" -v o="$o" -v f="$f" -v runs="$RUNS" 'BEGIN {
-    printf "%s_ratio %.2f (program %.1f ms, reference window %.1f ms; median of %d runs; target at most 1.10)\n", n, o / f, o, f, runs }'
-  OURS_KB=$(echo "$oursKb" | median); REF_KB=$(echo "$refKb" | median)
+  local what
+  for what in ms cpu; do
+    awk -v n="$name" -v w="$what" -v o="$(median <"$tmp/ours.$what")" -v f="$(median <"$tmp/ref.$what")" -v runs="$RUNS" 'BEGIN {
+      label = (w == "ms") ? "" : "_cpu"; unit = (w == "ms") ? "ms to first paint" : "ms of processor time"
+      printf "%s%s_ratio %.2f (program %.1f, reference window %.1f %s; median of %d runs; target at most 1.10)\n",
+             n, label, o / f, o, f, unit, runs }'
+  done
+  cp "$tmp/ours.kb" "$tmp/$name.ours.kb"; cp "$tmp/ref.kb" "$tmp/$name.ref.kb"
 }
 
 QT_QPA_PLATFORM=offscreen measure startup_offscreen
-offscreenKb=$OURS_KB offscreenRefKb=$REF_KB
 
 if command -v Xvfb >/dev/null; then
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
@@ -69,5 +73,5 @@ else
   echo "startup_xvfb_ratio - (Xvfb is not installed: apt-get install xvfb)"
 fi
 
-awk -v k="$offscreenKb" -v r="$offscreenRefKb" 'BEGIN {
+awk -v k="$(median <"$tmp/startup_offscreen.ours.kb")" -v r="$(median <"$tmp/startup_offscreen.ref.kb")" 'BEGIN {
   printf "idle_rss_mb %.1f (reference window %.1f MB, offscreen; target under 80)\n", k / 1024, r / 1024 }'

@@ -2,8 +2,9 @@
 // Start-up benchmark probe of the desktop program, shared with the reference window that
 // bench/startup.sh builds, so that both are timed the same way. With ZL_BENCH_T0 set to the
 // launch time (ns since the epoch), it prints how long it took until a table's cells had been
-// painted and the window had been flushed, then the resident memory after a second of idling,
-// and quits. Without the variable it does nothing.
+// painted and the window had been flushed, and the processor time the process had used by then
+// (less disturbed by other work on the machine), then the resident memory after a second of
+// idling, and quits. Without the variable it does nothing.
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 class TStartupProbe : public QObject {
 public:
@@ -27,12 +29,16 @@ protected:
     auto *table = w ? qobject_cast<QTableView *>(w->parentWidget()) : nullptr;
     if (!table || table->viewport() != w) return false;
     Seen = true;
-    // The paint pass that draws the cells ends with the flush of the window; this runs after it.
+    // The paint pass that draws the cells ends with the flush of the window; this runs after it,
+    // before work a program has put off until then at a lower priority.
     QTimer::singleShot(0, this, [this] {
+      timespec cpu {};
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
       const qint64 nowNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                std::chrono::system_clock::now().time_since_epoch())
                                .count();
       std::printf("startup_ms %.1f\n", double(nowNs - LaunchNs) / 1e6);
+      std::printf("startup_cpu_ms %.1f\n", double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
       std::fflush(stdout);
       QTimer::singleShot(1000, this, [] {
         QFile status(QStringLiteral("/proc/self/status"));
