@@ -46,8 +46,8 @@ void TLinkDialog::FormShow() {
 }
 
 void TLinkDialog::EngineChanged() {
-  pBar->setValue(Engine->Position);
-  btnOk->setEnabled(Engine->OkEnabled);
+  pBar->setValue(Engine->Position());
+  btnOk->setEnabled(Engine->OkEnabled());
 }
 
 void TLinkDialog::done(int result) {

@@ -4,6 +4,6 @@
 TfReadRadio::TfReadRadio(QWidget *parent)
     : TLinkDialog(parent, QStringLiteral("fReadRadio"), QStringLiteral("Read data From radio")),
       Engine(myPort, LinkClock) {
-  Engine.Document = &AppState.Document;   // a completed read replaces the program's document
+  Engine.SetDocument(&AppState.Document);   // a completed read replaces the program's document
   Attach(&Engine);
 }

@@ -11,5 +11,5 @@ public:
   TReadEngine Engine;
 
 protected:
-  void FormClose() override { ReadDone = Engine.ReadDone; }
+  void FormClose() override { ReadDone = Engine.ReadDone(); }
 };

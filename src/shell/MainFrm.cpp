@@ -30,6 +30,7 @@
 #include "shell/TranslateForm.h"
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -140,6 +141,17 @@ const TToolDef ToolDefs[] = {
     {&M::tbHelp, "tbHelp", "Help", "help-contents", QStyle::SP_MessageBoxQuestion, Cmd::Help},
 };
 
+// Posted to the main window after its first paint, for the start-up work that paint does not need.
+const QEvent::Type AfterFirstPaintEvent = QEvent::Type(QEvent::registerEventType());
+
+// The icon theme's picture, or the style's when the theme has none. The style's is made only
+// then: making one reads and decodes every size of it, a good part of the start-up.
+QIcon ToolIcon(const TToolDef &d, const QStyle *style) {
+  const QIcon themed = QIcon::fromTheme(QString::fromLatin1(d.Theme));
+  if (!themed.isNull() && !themed.availableSizes().isEmpty()) return themed;
+  return style->standardIcon(d.Fallback);
+}
+
 }
 
 TfMainFrm::TfMainFrm(QWidget *parent) : QMainWindow(parent) {
@@ -237,8 +249,9 @@ void TfMainFrm::BuildToolbar() {
       tbar->addSeparator();
       continue;
     }
-    const QIcon icon = QIcon::fromTheme(QString::fromLatin1(d.Theme), style()->standardIcon(d.Fallback));
-    QAction *a = tbar->addAction(icon, QString::fromLatin1(d.Hint));
+    QAction *a = tbar->addAction(QString::fromLatin1(d.Hint));
+    // The channel-edit button is never shown: its icon waits until the window has been painted.
+    if (d.Member != &M::ToolButton3) a->setIcon(ToolIcon(d, style()));
     a->setObjectName(QString::fromLatin1(d.Name));
     a->setToolTip(QString::fromLatin1(d.Hint));
     a->setProperty("command", d.Command);
@@ -327,6 +340,21 @@ void TfMainFrm::UpdateStatus() {
   Panels[5]->setText(AppState.BandName);
   const QString &file = AppState.Document.FileName;
   setWindowTitle(file.isEmpty() ? AppState.SeriesName : AppState.SeriesName + QStringLiteral(" [") + file + ']');
+}
+
+void TfMainFrm::paintEvent(QPaintEvent *e) {
+  QMainWindow::paintEvent(e);
+  if (Painted) return;
+  Painted = true;
+  // Once this paint pass has reached the screen and whatever else is waiting has run.
+  QCoreApplication::postEvent(this, new QEvent(AfterFirstPaintEvent), Qt::LowEventPriority);
+}
+
+bool TfMainFrm::event(QEvent *e) {
+  if (e->type() != AfterFirstPaintEvent) return QMainWindow::event(e);
+  for (const TToolDef &d : ToolDefs)
+    if (d.Member == &M::ToolButton3) ToolButton3->setIcon(ToolIcon(d, style()));
+  return true;
 }
 
 void TfMainFrm::showEvent(QShowEvent *e) {

@@ -88,6 +88,8 @@ public:
 
 protected:
   void showEvent(QShowEvent *e) override;
+  void paintEvent(QPaintEvent *e) override;
+  bool event(QEvent *e) override;   // also: start-up work that the first paint does not need
   void closeEvent(QCloseEvent *e) override;
 
 private:
@@ -107,6 +109,7 @@ private:
   void TileChildren(bool horizontally);
 
   bool Shown = false;
+  bool Painted = false;
   std::map<int, QPointer<QMdiSubWindow>> Children;
   QTreeWidgetItem *ChannelsNode = nullptr;
 };

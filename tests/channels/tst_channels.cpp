@@ -1,5 +1,6 @@
 // The channel table, the channel edit form and the tone picker.
 #include "TestSupport.h"
+#include "WindowSupport.h"
 #include "channels/BInfoEdit.h"
 #include "channels/ChInfo.h"
 #include "channels/ToneOption.h"
@@ -25,19 +26,8 @@ namespace {
 QByteArray Record(int channel) { return AppState.Image.Bytes(TChannelRecord::Offset(channel), TChannelRecord::Size); }
 quint8 Flags(int channel) { return AppState.Image.Byte(TChannelRecord::Offset(channel) + TChannelRecord::Flags); }
 
-void Activate(QWidget *w) {
-  w->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(w));
-}
-
 // Runs fn on the tone picker as soon as it is shown modally.
-void OnPicker(std::function<void(TfToneOption *)> fn) {
-  QTimer::singleShot(0, [fn] {
-    auto *picker = qobject_cast<TfToneOption *>(QApplication::activeModalWidget());
-    QVERIFY(picker);
-    fn(picker);
-  });
-}
+const auto OnPicker = &OnModal<TfToneOption>;
 // Position of the cell showing text in a picker table.
 QPoint FindCell(QTableWidget *t, const QString &text) {
   for (int r = 0; r < t->rowCount(); ++r)

@@ -20,15 +20,6 @@ QByteArray ReadHexFixture(const QString &name) {
     if (!line.trimmed().startsWith('#')) hex += line;
   return QByteArray::fromHex(hex);
 }
-QByteArray ReadFile(const QString &path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void WriteFile(const QString &path, const QByteArray &bytes) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
 TImage &Img() { return AppState.Image; }
 QByteArray Record(int n) { return Img().Bytes(TChannelRecord::Offset(n), TChannelRecord::Size); }
 }

@@ -10,17 +10,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-// A memory in which neighbouring bytes differ and every byte value occurs (0xFF included), with
-// settings in range and an identification block.
-inline QByteArray PatternMemory(const QByteArray &code = "6405", quint8 band = 244) {
-  QByteArray m(368, '\0');
-  for (int i = 0; i < m.size(); ++i) m[i] = char((i * 7 + 3) & 0xFF);
-  const char settings[20] = {1, 1, 0, 0, 4, 1, 1, 1, 0, 1, char(0xFF), char(0xFF), 0x21, 1, 4, char(0xFF), 1, 5, 1, 6};
-  m.replace(288, 20, QByteArray(settings, 20));
-  m.replace(320, 8, "P" + code + QByteArray(1, char(band)) + QByteArray(2, '\0'));
-  return m;
-}
-
 class TVirtualRadio {
 public:
   // Starts the virtual radio with a memory (none: its own) and further switches.

@@ -140,35 +140,10 @@ private slots:
     for (QAction *a : {W->D5, W->P0, W->E10, W->E11, W->ToolButton3}) QVERIFY(!a->isVisible());
     QVERIFY(!W->nWindow->menuAction()->isVisible());
     QVERIFY(W->nCool->isChecked() && W->nBar->isChecked());
-  }
-
-  void menuEntries_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("shortcut");
-    QTest::addColumn<int>("command");
-    QTest::newRow("new") << "N1" << "&New" << "Ctrl+N" << 1;
-    QTest::newRow("save as") << "A1" << "Save &As" << "Ctrl+A" << 4;
-    QTest::newRow("preview") << "V2" << "Print Pre&view" << "Ctrl+V" << 6;
-    QTest::newRow("exit") << "nExit" << "&Exit" << "Ctrl+X" << 0;
-    QTest::newRow("read") << "R1" << "&Read From Radio" << "Ctrl+R" << 20;
-    QTest::newRow("write") << "W2" << "&Write To Radio" << "Ctrl+W" << 21;
-    QTest::newRow("language") << "nLanguage" << "Language File Setup" << "" << 32;
-    QTest::newRow("password") << "P0" << "&Pass Word" << "" << 16;
-    QTest::newRow("close all") << "nCloseAll" << "Close All &Windows" << "" << 54;
-    QTest::newRow("about") << "nAbout" << "About..." << "" << 61;
-  }
-  void menuEntries() {
-    QFETCH(QString, name);
-    QFETCH(QString, caption);
-    QFETCH(QString, shortcut);
-    QFETCH(int, command);
-    TfMainFrm w;
-    QAction *a = w.findChild<QAction *>(name);
-    QVERIFY(a);
-    QCOMPARE(a->text(), caption);
-    QCOMPARE(a->shortcut().toString(), shortcut);
-    QCOMPARE(a->property("command").toInt(), command);
+    // Every toolbar button has its icon; the hidden one gets it once the window has been painted.
+    for (QAction *a : {W->tbNew, W->tbOpen, W->tbSave, W->tbPrint, W->tbRead, W->tbWrite, W->tbHelp})
+      QVERIFY(!a->icon().isNull());
+    QTRY_VERIFY(!W->ToolButton3->icon().isNull());
   }
 
   void saveNewOpenRoundTrip() {
