@@ -3,12 +3,13 @@
 #include "channels/ToneOption.h"
 #include "channels/ToneTables.h"
 #include "core/AllClass.h"
+#include "core/ChannelRows.h"
 #include "core/Language.h"
 #include "core/ShowMsg.h"
 #include "image/Codecs.h"
 #include "image/FunctionSettings.h"
-#include "image/ImageRoutines.h"
 #include "shell/ChildWindow.h"
+#include "shell/MsgBox.h"
 #include "shell/TranslateForm.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -83,9 +84,9 @@ TfBInfoEdit::TfBInfoEdit(QWidget *parent) : QWidget(parent) {
   cbQT = toneBox("cbQT");
   cbDQT = toneBox("cbDQT");
   cbkz = Named(new QComboBox(tsInfo), "cbkz");
-  cbkz->addItems(WidthTexts());
+  cbkz->addItems(BuiltInChannelTexts().Width);
   cbfsgl = Named(new QComboBox(tsInfo), "cbfsgl");
-  cbfsgl->addItems(PowerTexts());
+  cbfsgl->addItems(BuiltInChannelTexts().Power);
   const auto check = [this](const char *name, const char *text) {
     return Named(new QCheckBox(QString::fromLatin1(text), tsInfo), name);
   };
@@ -186,12 +187,12 @@ void TfBInfoEdit::ShowChannel() {
       cbDQT->setCurrentIndex(0);
       cbDQT->setEnabled(false);
     }
-    cbkz->setCurrentIndex(ch.Flags[ChannelBit::Narrow]);
-    cbfsgl->setCurrentIndex(ch.Flags[ChannelBit::HighPower]);
-    chsmtj->setChecked(!ch.Flags[ChannelBit::ScanOff]);
-    chCp->setChecked(!ch.Flags[ChannelBit::CompanderOff]);
-    chfm->setChecked(!ch.Flags[ChannelBit::BusyLockOff]);
-    chSr->setChecked(!ch.Flags[ChannelBit::ScramblerOff]);
+    cbkz->setCurrentIndex(ch.Narrow);
+    cbfsgl->setCurrentIndex(ch.HighPower);
+    chsmtj->setChecked(!ch.ScanOff);
+    chCp->setChecked(!ch.CompanderOff);
+    chfm->setChecked(!ch.BusyLockOff);
+    chSr->setChecked(!ch.ScramblerOff);
   } else {
     ClearEditing();
     EnableEditing(false);
@@ -238,12 +239,14 @@ void TfBInfoEdit::eRxChange() {
     EnableEditing(false);
     return;
   }
-  const auto number = ParseNumber(text);
-  if (!number) {
-    ShowMsg(Messages.Caution, Messages.ErrRange, MsgInfo);
+  const TEntryVerdict entry = ChannelFrequencyEntry(text, CurrentFrequencyLimits());
+  // A text that is no number is kept to be corrected, and nothing is written.
+  if (entry.Kind == TVerdict::NotANumber) {
+    ShowCaution(Messages.ErrRange);
     return;
   }
-  const QString shown = ChannelFrequencyText(*number);
+  ShowCaution(FrequencyWarning(entry.Kind));
+  const QString shown = entry.Text;
   ++Loading;
   eRx->setText(shown);
   EnableEditing(true);
@@ -260,13 +263,14 @@ void TfBInfoEdit::eTXChange() {
     cbDQT->setCurrentIndex(0);
     cbDQT->setEnabled(false);
   } else {
-    const auto number = ParseNumber(text);
-    if (!number) {
-      ShowMsg(Messages.Caution, Messages.ErrRange, MsgInfo);
+    const TEntryVerdict entry = ChannelFrequencyEntry(text, CurrentFrequencyLimits());
+    if (entry.Kind == TVerdict::NotANumber) {
+      ShowCaution(Messages.ErrRange);
       return;
     }
+    ShowCaution(FrequencyWarning(entry.Kind));
     ++Loading;
-    eTX->setText(ChannelFrequencyText(*number));
+    eTX->setText(entry.Text);
     --Loading;
     cbDQT->setEnabled(true);
     cbQT->setFocus();
@@ -276,7 +280,7 @@ void TfBInfoEdit::eTXChange() {
 
 void TfBInfoEdit::ToneChange(QComboBox *box) {
   if (Loading) return;
-  const QString shown = ToneEntryText(box->currentText(), box->itemText(0));
+  const QString shown = ToneEntry(box->currentText(), box->itemText(0)).Text;
   ++Loading;
   if (shown == box->itemText(0)) box->setCurrentIndex(0);
   else box->setEditText(shown);

@@ -3,11 +3,12 @@
 #include "channels/ToneOption.h"
 #include "channels/ToneTables.h"
 #include "core/AllClass.h"
+#include "core/ChannelRows.h"
 #include "core/Language.h"
 #include "core/ShowMsg.h"
 #include "image/Codecs.h"
 #include "image/FunctionSettings.h"
-#include "image/ImageRoutines.h"
+#include "shell/MsgBox.h"
 #include "shell/TranslateForm.h"
 #include <QApplication>
 #include <QComboBox>
@@ -28,15 +29,11 @@ constexpr int TextCell = 3;   // cell kind of a column whose cells hold typed te
 constexpr int RowHeight = 22;
 constexpr int ExtraWidth = 30;
 
-// The flag columns: record bit and the field that stores it.
-struct TFlagColumn { int Column; int Bit; TChannelField Field; };
+// The flag columns and the fields that store them.
+struct TFlagColumn { int Column; TChannelField Field; };
 const TFlagColumn FlagColumns[] = {
-    {TfChInfo::ColPower, ChannelBit::HighPower, HighPowerBit},
-    {TfChInfo::ColWidth, ChannelBit::Narrow, NarrowBit},
-    {TfChInfo::ColScan, ChannelBit::ScanOff, ScanOffBit},
-    {TfChInfo::ColCompander, ChannelBit::CompanderOff, CompanderOffBit},
-    {TfChInfo::ColScrambler, ChannelBit::ScramblerOff, ScramblerOffBit},
-    {TfChInfo::ColBusy, ChannelBit::BusyLockOff, BusyLockBit},
+    {TfChInfo::ColPower, HighPowerBit}, {TfChInfo::ColWidth, NarrowBit}, {TfChInfo::ColScan, ScanOffBit},
+    {TfChInfo::ColCompander, CompanderOffBit}, {TfChInfo::ColScrambler, ScramblerOffBit}, {TfChInfo::ColBusy, BusyLockBit},
 };
 const TFlagColumn *FlagColumn(int column) {
   for (const auto &f : FlagColumns)
@@ -114,9 +111,10 @@ TfChInfo::TfChInfo(QWidget *parent) : QWidget(parent) {
   QWidget *over = gvData->viewport();
   cbQT = MakeList(over, "cbQT", tones, true);
   cbDQT = MakeList(over, "cbDQT", tones, true);
-  cbfsgl = MakeList(over, "cbfsgl", PowerTexts(), false);
-  cbkz = MakeList(over, "cbkz", WidthTexts(), false);
-  cbHave = MakeList(over, "cbHave", YesNoTexts(), false);
+  const TChannelTexts texts = BuiltInChannelTexts();
+  cbfsgl = MakeList(over, "cbfsgl", texts.Power, false);
+  cbkz = MakeList(over, "cbkz", texts.Width, false);
+  cbHave = MakeList(over, "cbHave", texts.YesNo, false);
   cbfmsd = MakeList(this, "cbfmsd", {QStringLiteral("None"), QStringLiteral("Carrier"), QStringLiteral("QT/DQT"),
                                      QStringLiteral("Opt.Sig.")}, false);
   for (QComboBox *box : {cbQT, cbDQT}) {
@@ -255,7 +253,7 @@ void TfChInfo::ShowRow(int row) {
   SetCell(row, ColRxTone, ch.RxTone.isEmpty() ? NoneText_ : ch.RxTone, HiddenValue(row, ColRxTone));
   SetCell(row, ColTxTone, ch.TxTone.isEmpty() ? NoneText_ : ch.TxTone, HiddenValue(row, ColTxTone));
   for (const auto &f : FlagColumns) {
-    const int bit = ch.Flags[f.Bit];
+    const int bit = ChannelCellBit(ch, f.Column);
     SetCell(row, f.Column, DropDownOf(f.Column)->itemText(bit), QString::number(bit));
   }
 }
@@ -373,14 +371,10 @@ void TfChInfo::gvDataSetForeText(int row, int column, const QString &typed) {
     CellWritten(row, true);
     return;
   }
-  QString shown;
-  if (const auto number = ParseNumber(text)) {
-    shown = ChannelFrequencyText(*number);
-  } else {
-    ShowMsg(Messages.Caution, Messages.OutRange, MsgInfo);
-    shown = FreqText(SnapFrequency(AppState.BandHigh));
-  }
-  SetCell(row, column, shown, HiddenValue(row, column));
+  const TEntryVerdict entry = ChannelFrequencyEntry(text, CurrentFrequencyLimits());
+  // Here a text that is no number stands for the band's upper edge, with the out-of-band warning.
+  ShowCaution(entry.Kind == TVerdict::NotANumber ? Messages.OutRange : FrequencyWarning(entry.Kind));
+  SetCell(row, column, entry.Text, HiddenValue(row, column));
   const bool stored = column == ColRx && HiddenValue(row, ColNo).isEmpty() ? NewChannel(row) : WriteCell(row, column);
   CellWritten(row, stored);
 }
@@ -413,7 +407,7 @@ void TfChInfo::DropDownChange(QComboBox *box) {
   if (Loading) return;
   const int row = box->property("row").toInt(), column = box->property("column").toInt();
   if (DropDownOf(column) != box || !Cell(row, column)) return;
-  if (box->isEditable()) SetCell(row, column, ToneEntryText(box->currentText(), NoneText_), HiddenValue(row, column));
+  if (box->isEditable()) SetCell(row, column, ToneEntry(box->currentText(), NoneText_).Text, HiddenValue(row, column));
   else SetCell(row, column, box->currentText(), QString::number(box->currentIndex()));
   CellWritten(row, WriteCell(row, column));
   if (box->isEditable()) {

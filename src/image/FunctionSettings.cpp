@@ -67,7 +67,3 @@ void StoreSetting(const TFunctionSetting &s, int value, TImage &image) {
     break;
   }
 }
-
-const QStringList &PowerTexts() { static const QStringList l = Split("Low|High"); return l; }
-const QStringList &WidthTexts() { static const QStringList l = Split("Wide|Narrow"); return l; }
-const QStringList &YesNoTexts() { static const QStringList l = Split("Yes|No"); return l; }

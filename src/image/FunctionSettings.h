@@ -34,8 +34,3 @@ int SettingPosition(const TFunctionSetting &s, const TImage &image);
 // and rewriting it as 255 would destroy a value the radio accepts (a time-out of 11..30, say)
 // when the user merely changed another setting.
 void StoreSetting(const TFunctionSetting &s, int value, TImage &image);
-
-// Built-in texts of the channel table's fixed lists, by bit value.
-const QStringList &PowerTexts();    // "Low", "High"
-const QStringList &WidthTexts();    // "Wide", "Narrow"
-const QStringList &YesNoTexts();    // "Yes", "No"  (bit 0 = Yes)

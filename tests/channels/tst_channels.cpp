@@ -6,6 +6,7 @@
 #include "channels/ToneTables.h"
 #include "core/Language.h"
 #include "image/Codecs.h"
+#include "core/ChannelRows.h"
 #include "image/ImageRoutines.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -160,7 +161,10 @@ private slots:
     TypeRx(t, 1, typed);
     QCOMPARE(t.gvData->item(0, TfChInfo::ColRx)->text(), shown);
     QCOMPARE(Msgs->Texts().join('|'), message);
-    if (!message.isEmpty()) QCOMPARE(Msgs->Calls.front().Caption, QStringLiteral("Caution"));
+    if (!message.isEmpty()) {
+      QCOMPARE(Msgs->Calls.front().Caption, QStringLiteral("Caution"));
+      QCOMPARE(Msgs->Calls.front().Kind, int(MsgInfo));
+    }
     // A new channel: transmit = receive, no tones, high power, wide, the four features off.
     const TChannel ch = ReadChannel(1);
     QVERIFY(ch.Present);

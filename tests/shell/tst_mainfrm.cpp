@@ -7,6 +7,7 @@
 #include "core/Language.h"
 #include "core/MacType.h"
 #include "core/Settings.h"
+#include "core/ChannelRows.h"
 #include "image/ImageRoutines.h"
 #include "link/ReadRadio.h"
 #include "link/WriteRadio.h"
