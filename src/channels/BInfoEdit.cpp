@@ -1,13 +1,11 @@
 #include "channels/BInfoEdit.h"
+#include "channels/ChannelModel.h"
 #include "channels/KeyFilter.h"
 #include "channels/ToneOption.h"
 #include "channels/ToneTables.h"
-#include "core/AllClass.h"
 #include "core/ChannelRows.h"
 #include "core/Language.h"
-#include "core/ShowMsg.h"
 #include "image/Codecs.h"
-#include "image/FunctionSettings.h"
 #include "shell/ChildWindow.h"
 #include "shell/MsgBox.h"
 #include "shell/TranslateForm.h"
@@ -46,7 +44,8 @@ public:
 };
 }
 
-TfBInfoEdit::TfBInfoEdit(QWidget *parent) : QWidget(parent) {
+TfBInfoEdit::TfBInfoEdit(TChannelTableModel *model, QWidget *parent)
+    : QWidget(parent), Channels(model ? model : &TChannelTableModel::Program()) {
   setObjectName(QStringLiteral("fBInfoEdit"));
   setWindowTitle(QStringLiteral("Channel Edit"));
 
@@ -135,11 +134,18 @@ TfBInfoEdit::TfBInfoEdit(QWidget *parent) : QWidget(parent) {
   for (QCheckBox *box : {chsmtj, chfm, chCp, chSr, chWp, chpppy})
     connect(box, &QCheckBox::clicked, this, [this] { WriteChannel(); });
   connect(btnClose, &QPushButton::clicked, this, [this] { CloseChildWindow(this); });
+
+  // A change from elsewhere (the table), another current channel, another image: show it.
+  const auto follow = [this] { if (!Writing && isVisible()) ShowChannel(); };
+  connect(Channels, &QAbstractItemModel::dataChanged, this, follow);
+  connect(Channels, &QAbstractItemModel::modelReset, this, follow);
+  connect(Channels, &TChannelTableModel::CurrentChannelChanged, this, follow);
 }
 
 // Closing a window with a cell or a box still being edited commits it while the children go;
 // by then this window is no longer there to take the change.
 TfBInfoEdit::~TfBInfoEdit() {
+  disconnect(Channels, nullptr, this, nullptr);
   for (QObject *child : findChildren<QObject *>()) disconnect(child, nullptr, this, nullptr);
 }
 
@@ -168,8 +174,8 @@ void TfBInfoEdit::ClearEditing() {
 
 void TfBInfoEdit::ShowChannel() {
   ++Loading;
-  sexd->setValue(AppState.CurrentChannel);
-  const TChannel ch = ReadChannel(AppState.CurrentChannel);
+  sexd->setValue(Channels->CurrentChannel());
+  const TChannel ch = Channels->Channel(Channels->CurrentChannel());
   if (ch.Present) {
     EnableEditing(true);
     eRx->setText(FreqText(ch.Rx));
@@ -202,10 +208,9 @@ void TfBInfoEdit::ShowChannel() {
 
 void TfBInfoEdit::WriteChannel() {
   if (Loading) return;
-  const int n = AppState.CurrentChannel;
-  const QByteArray before = AppState.Image.Bytes(TChannelRecord::Offset(n), TChannelRecord::Size);
   const auto tone = [](const QComboBox *box) { return ToneFieldText(box->currentText(), box->itemText(0)); };
-  const std::pair<TChannelField, QString> fields[] = {
+  ++Writing;
+  const bool stored = Channels->WriteFields(Channels->CurrentChannel(), {
       {RxFreq, eRx->text().trimmed()},
       {TxFreq, eTX->text().trimmed()},
       {RxTone, tone(cbQT)},
@@ -217,17 +222,11 @@ void TfBInfoEdit::WriteChannel() {
       {CompanderOffBit, BitText(chCp->isChecked())},
       {ScramblerOffBit, BitText(chSr->isChecked())},
       {WhisperOffBit, BitText(chWp->isChecked())},
-  };
-  bool refused = false;
-  for (const auto &[field, text] : fields) refused = !WriteChannelField(n, field, text) || refused;
-  if (refused) {
-    // A text the record cannot take (a frequency left unreadable, say) is not kept on screen:
-    // the form shows the channel as stored. Only what was stored marks the image modified.
-    ShowChannel();
-    if (AppState.Image.Bytes(TChannelRecord::Offset(n), TChannelRecord::Size) == before) return;
-  }
-  AppState.Modified = true;
-  emit ChannelWritten();
+  });
+  --Writing;
+  // A text the record cannot take (a frequency left unreadable, say) is not kept on screen:
+  // the form shows the channel as stored.
+  if (!stored) ShowChannel();
 }
 
 void TfBInfoEdit::eRxChange() {
@@ -289,8 +288,7 @@ void TfBInfoEdit::ToneChange(QComboBox *box) {
 }
 
 void TfBInfoEdit::sexdChange(int channel) {
-  AppState.CurrentChannel = qBound(1, channel, Layout::ChannelCount);
-  emit ChannelStepped();
+  Channels->SelectChannel(qBound(1, channel, Layout::ChannelCount));
   ShowChannel();
 }
 

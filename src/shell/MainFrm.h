@@ -44,7 +44,7 @@ public:
   QWidget *OpenChild(int command);
   void CloseAllChildren();
   void RefreshViews(int mode);
-  void SelectChannelNode(int mode);
+  void SelectChannelNode();             // the navigator node of CurrentChannel
   void UpdateStatus();
   void SetTreeTexts();
   void AfterRead();
