@@ -1,7 +1,7 @@
 #include "core/ChannelRows.h"
 #include "core/AllClass.h"
-#include "core/IniFile.h"
 #include "core/Language.h"
+#include "core/WindowTexts.h"
 
 namespace {
 const TChannelColumnInfo Columns[ChannelColumnCount] = {
@@ -17,10 +17,6 @@ const TChannelColumnInfo Columns[ChannelColumnCount] = {
     {"Scrambler", 60, 2, ScramblerOffBit},
     {"Busy Lock", 60, 2, BusyLockBit},
 };
-
-// The table's section of a language file and the names its lists carry there.
-const QString TableSection = QStringLiteral("fChInfo");
-const QString ColumnListName = QStringLiteral("BColText");
 
 QStringList Split(const char *s) { return QString::fromLatin1(s).split('|'); }
 
@@ -71,17 +67,12 @@ TChannelTexts BuiltInChannelTexts() {
 
 TChannelTexts CurrentChannelTexts() {
   TChannelTexts t = BuiltInChannelTexts();
-  if (AppState.LanguageIndex <= 0) return t;
-  const TIniFile ini(LanguageFilePath(AppState.LanguageName));
-  if (!ini.Exists()) return t;
-  const auto item = [&](const QString &list, int i, const QString &current) {
-    return ini.ReadString(TableSection, list + '.' + QString::number(i), current);
-  };
-  for (int i = 0; i < t.Titles.size(); ++i) t.Titles[i] = item(ColumnListName, i, t.Titles[i]);
-  t.NoneText = item(QStringLiteral("cbQT"), 0, t.NoneText);   // the tone lists translate their first entry only
+  const TWindowTexts texts(QStringLiteral("fChInfo"));
+  for (int i = 0; i < t.Titles.size(); ++i) t.Titles[i] = texts.Item(QStringLiteral("BColText"), i, t.Titles[i]);
+  t.NoneText = texts.Item(QStringLiteral("cbQT"), 0, t.NoneText);   // the tone lists translate their first entry only
   const std::pair<QStringList *, const char *> lists[] = {{&t.Power, "cbfsgl"}, {&t.Width, "cbkz"}, {&t.YesNo, "cbHave"}};
   for (const auto &[list, name] : lists)
-    for (int i = 0; i < list->size(); ++i) (*list)[i] = item(QString::fromLatin1(name), i, (*list)[i]);
+    for (int i = 0; i < list->size(); ++i) (*list)[i] = texts.Item(QString::fromLatin1(name), i, (*list)[i]);
   return t;
 }
 

@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "core/Language.h"
 #include "core/MacType.h"
+#include "core/ReportRows.h"
 #include "core/Maindb.h"
 #include "core/Settings.h"
 #include "core/ShowMsg.h"
@@ -522,27 +523,8 @@ void TfMainFrm::TileChildren(bool horizontally) {
   }
 }
 
-namespace {
-// A view asked for its report rows: the open one, or one made for the purpose and dropped again.
-template <class T> void AddRowsOf(T *open, TReportTables &tables) {
-  if (open) {
-    open->AddReportRows(tables);
-    return;
-  }
-  T view;
-  view.AddReportRows(tables);
-}
-}
-
-void TfMainFrm::BuildReport() {
-  ReportTables.myAdo.clear();
-  ReportTables.myMain.clear();
-  AddRowsOf(qobject_cast<TfInfoMsg *>(Child(Cmd::InfoMsg)), ReportTables);
-  AddRowsOf(qobject_cast<TfKeyFun *>(Child(Cmd::KeyFun)), ReportTables);
-  AddRowsOf(qobject_cast<TfVoxFun *>(Child(Cmd::VoxFun)), ReportTables);
-  AddRowsOf(qobject_cast<TfOptFun *>(Child(Cmd::OptFun)), ReportTables);
-  AddChannelReportRows(ReportTables, AppState.Image, AppState.ChannelCount, CurrentChannelTexts());
-}
+// The views' rows, worded as they show them, come from the image: no view is made for them.
+void TfMainFrm::BuildReport() { BuildReportTables(ReportTables, AppState.Image, AppState.ChannelCount); }
 
 void TfMainFrm::PrintReport(bool preview) {
   BuildReport();

@@ -59,7 +59,7 @@ public:
   std::function<bool(const QUrl &)> OpenExternally;
   QPointer<QTextBrowser> HelpWindow;     // the manual shown by the program itself
   void NavigatorActivate(QTreeWidgetItem *item);
-  void BuildReport();                    // fills the report tables from the views
+  void BuildReport();                    // fills the report tables from the image, as the views word it
   void PrintReport(bool preview);
   QTreeWidgetItem *ChannelNode(int channel) const;
 

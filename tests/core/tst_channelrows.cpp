@@ -2,6 +2,7 @@
 // channels, the texts of the current language and the report's channel rows, on any image.
 #include "TestSupport.h"
 #include "core/ChannelRows.h"
+#include "core/ReportRows.h"
 #include "core/Language.h"
 #include <QFile>
 #include <QtTest>
@@ -182,6 +183,39 @@ private slots:
                        "8|Channel Information|Scrambler|No|Busy Lock|Yes",
                    }));
     QVERIFY(tables.myMain.empty());
+    QVERIFY(AppState.Image == document);
+  }
+
+  // The whole report from the image, in the chosen language: the windows' sections word it, with
+  // the lists' tags kept (squelch levels never translated, of the time-outs only "Off").
+  void reportTablesInTheLanguage() {
+    TFreshState state;
+    WriteLanguageFile(state, "[fInfoMsg]\nLabel1.Caption=Typ\n"
+                             "[fKeyFun]\nfKeyFun.Caption=Tasten\nL1.Caption=Seitentaste\ncbKey1.1=Monitor\n"
+                             "[fVoxFun]\nchVoxFun.Caption=VOX\n"
+                             "[fOptFun]\ncbSQvelch.5=fuenf\ncbTxTimeout.6=drei\n"
+                             "[fChInfo]\nBColText.0=Kanal\n");
+    const TImage document = AppState.Image;
+    TImage image = AppState.Image;
+    SetRecord(image, 2, "50120046 50120046 FFFF FFFF FF FFFFFF");
+    image.SetText(Layout::Serial, Layout::SerialWidth, QStringLiteral("AB-1"));
+    TReportTables tables;
+    tables.myAdo.push_back({});   // an earlier report's row goes
+    BuildReportTables(tables, image, 16);
+    QCOMPARE(int(tables.myMain.size()), 1);
+    const TReportMain &m = tables.myMain.front();
+    QCOMPARE((QStringList{m.Title, m.AField, m.AValue, m.BField, m.BValue, m.CField, m.CValue}),
+             (QStringList{"ZL-6405s", "Typ", AppState.ModelName, "Frequency[MHz]", "450 - 470MHz", "Serial Number",
+                          "AB 1" + QString(12, ' ')}));
+    QStringList rows;
+    for (const TReportRow &r : tables.myAdo) rows << QStringList{r.TypeName, r.AField, r.AValue, r.BValue}.join('|');
+    QCOMPARE(rows.size(), 16 + 1 + 6);
+    QCOMPARE(rows[0], QStringLiteral("Tasten|Seitentaste|Monitor|"));
+    QCOMPARE(rows[1], QStringLiteral("Vox Function|VOX|Closed|"));
+    QCOMPARE(rows[4], QStringLiteral("Optional Function|Squelch level|5|"));
+    QCOMPARE(rows[5], QStringLiteral("Optional Function|TX Time Out|180|"));
+    QCOMPARE(rows[16], QStringLiteral("Channel Information|||"));
+    QCOMPARE(rows[17], QStringLiteral("Channel Information|Kanal2||"));
     QVERIFY(AppState.Image == document);
   }
 
