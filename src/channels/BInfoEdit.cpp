@@ -174,31 +174,28 @@ void TfBInfoEdit::ClearEditing() {
 
 void TfBInfoEdit::ShowChannel() {
   ++Loading;
-  sexd->setValue(Channels->CurrentChannel());
-  const TChannel ch = Channels->Channel(Channels->CurrentChannel());
+  const int n = Channels->CurrentChannel();
+  sexd->setValue(n);
+  const TChannel ch = Channels->Channel(n);
   if (ch.Present) {
+    // The frequencies as the channel rows show them; lists and check boxes by their column's bit
+    // (a box is ticked when its feature's bit is 0).
+    const TChannelTexts texts = BuiltInChannelTexts();
     EnableEditing(true);
-    eRx->setText(FreqText(ch.Rx));
+    eRx->setText(ChannelCellText(ch, n, ColRx, texts));
     const auto showTone = [](QComboBox *box, const QString &tone) {
       if (tone.isEmpty()) box->setCurrentIndex(0);
       else box->setEditText(tone);
     };
     showTone(cbQT, ch.RxTone);
     showTone(cbDQT, ch.TxTone);
-    if (ch.Tx >= 0) {
-      eTX->setText(FreqText(ch.Tx));
-      cbDQT->setEnabled(true);
-    } else {
-      eTX->clear();
-      cbDQT->setCurrentIndex(0);
-      cbDQT->setEnabled(false);
-    }
-    cbkz->setCurrentIndex(ch.Narrow);
-    cbfsgl->setCurrentIndex(ch.HighPower);
-    chsmtj->setChecked(!ch.ScanOff);
-    chCp->setChecked(!ch.CompanderOff);
-    chfm->setChecked(!ch.BusyLockOff);
-    chSr->setChecked(!ch.ScramblerOff);
+    eTX->setText(ChannelCellText(ch, n, ColTx, texts));
+    cbDQT->setEnabled(!eTX->text().isEmpty());
+    if (eTX->text().isEmpty()) cbDQT->setCurrentIndex(0);
+    cbkz->setCurrentIndex(ChannelCellBit(ch, ColWidth));
+    cbfsgl->setCurrentIndex(ChannelCellBit(ch, ColPower));
+    const std::pair<QCheckBox *, int> boxes[] = {{chsmtj, ColScan}, {chCp, ColCompander}, {chfm, ColBusy}, {chSr, ColScrambler}};
+    for (const auto &[box, column] : boxes) box->setChecked(ChannelCellBit(ch, column) == 0);
   } else {
     ClearEditing();
     EnableEditing(false);
