@@ -256,6 +256,35 @@ private slots:
     QCOMPARE(t.gvData->Editor.data(), open);
   }
 
+  // A typed frequency confirmed by Enter is checked once, even though the message box takes the
+  // focus from the cell editor while it is open.
+  void typedFrequencyCheckedOnce() {
+    TfChInfo t;
+    t.show();
+    Activate(&t);
+    int shown = 0;
+    const TMsgHandler previous = SetMsgHandler([&](const QString &, const QString &, int, const QString &) {
+      ++shown;
+      QLineEdit box;   // stands for the modal message box: a window that takes the focus
+      box.show();
+      box.activateWindow();
+      box.setFocus();
+      QApplication::processEvents();
+      return MsgOk;
+    });
+    t.gvData->setFocus();
+    Select(t, 1, ColRx);
+    QTest::keyClick(t.gvData, '4');
+    QVERIFY(t.gvData->Editor);
+    QTest::keyClicks(t.gvData->Editor, QStringLiteral("40"));   // outside the band: OutRange
+    QTest::keyClick(t.gvData->Editor, Qt::Key_Return);
+    QApplication::processEvents();
+    SetMsgHandler(previous);
+    QCOMPARE(shown, 1);
+    QCOMPARE(Text(t, 1, ColRx), QStringLiteral("440.00000"));
+    QVERIFY(ReadChannel(2).Present);
+  }
+
   void clearingReceiveBlanksTheRecord() {
     TfChInfo t;
     t.show();
