@@ -107,7 +107,8 @@ void TListDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, con
     const QString none = channels ? channels->Texts().NoneText : box->itemText(0);
     model->setData(index, ToneEntry(box->currentText(), none).Text);
   } else {
-    if (!always && QString::number(box->currentIndex()) == index.data(TChannelTableModel::HiddenValueRole)) return;
+    if (!always && QString::number(box->currentIndex()) == index.data(TChannelTableModel::HiddenValueRole).toString())
+      return;
     model->setData(index, box->currentIndex());
   }
 }

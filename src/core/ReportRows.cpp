@@ -11,8 +11,10 @@ void AddInfoReportRows(TReportTables &tables, const TImage &image) {
   const auto label = [&](int i) {
     return texts.Caption(QString::fromLatin1(InfoCaptions[i].Label), QString::fromLatin1(InfoCaptions[i].Text));
   };
+  // As the window's serial number box shows it: letters and digits, in upper case as the box
+  // takes them, everything else a space.
   QString serial;
-  for (int i = 0; i < Layout::SerialWidth; ++i) serial += VisibleChar(image.Byte(Layout::Serial + i));
+  for (int i = 0; i < Layout::SerialWidth; ++i) serial += VisibleChar(image.Byte(Layout::Serial + i)).toUpper();
   tables.myMain.push_back({AppState.SeriesName, label(0), AppState.ModelName, label(1), AppState.BandName, label(2),
                            serial});
 }

@@ -198,7 +198,7 @@ private slots:
     const TImage document = AppState.Image;
     TImage image = AppState.Image;
     SetRecord(image, 2, "50120046 50120046 FFFF FFFF FF FFFFFF");
-    image.SetText(Layout::Serial, Layout::SerialWidth, QStringLiteral("AB-1"));
+    image.SetText(Layout::Serial, Layout::SerialWidth, QStringLiteral("ab-1"));   // a radio may hold lower case
     TReportTables tables;
     tables.myAdo.push_back({});   // an earlier report's row goes
     BuildReportTables(tables, image, 16);
