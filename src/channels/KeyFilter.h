@@ -2,6 +2,7 @@
 // Key filters of the channel editors: printable characters outside the allowed set are dropped;
 // editing and navigation keys (Backspace, Enter, arrows, Tab) always pass.
 #include <QKeyEvent>
+#include <QObject>
 #include <QString>
 
 inline const QString FrequencyKeys = QStringLiteral("0123456789.");
@@ -14,3 +15,15 @@ inline bool KeyAllowed(const QKeyEvent *e, const QString &allowed) {
     if (!allowed.contains(c)) return false;
   return true;
 }
+
+// Drops the key presses KeyAllowed refuses, for the object it is installed on.
+class TKeyFilter : public QObject {
+public:
+  TKeyFilter(QString allowed, QObject *parent) : QObject(parent), Allowed(std::move(allowed)) {}
+  bool eventFilter(QObject *, QEvent *event) override {
+    return event->type() == QEvent::KeyPress && !KeyAllowed(static_cast<QKeyEvent *>(event), Allowed);
+  }
+
+private:
+  QString Allowed;
+};

@@ -21,10 +21,17 @@ bool EmbeddedMessageAccepts(int code) {
 
 QString TestFrequencyPattern() { return QStringLiteral("\\d{0,5}(\\.\\d{0,5})?"); }
 
-std::optional<QString> TestFrequencyEntry(const QString &text) {
-  if (text.isEmpty()) return QString();
+TEntryVerdict TestFrequencyEntry(const QString &text, const TFrequencyLimits &limits) {
+  TEntryVerdict verdict;
+  if (text.isEmpty()) {
+    verdict.Kind = TVerdict::Empty;
+    return verdict;
+  }
   static const QRegularExpression form(QRegularExpression::anchoredPattern(TestFrequencyPattern()));
   const auto v = form.match(text).hasMatch() ? ParseNumber(text) : std::nullopt;
-  if (!v) return std::nullopt;
-  return FreqText(CheckFrequency(*v));
+  if (!v) {
+    verdict.Kind = TVerdict::NotANumber;
+    return verdict;
+  }
+  return CheckFrequency(*v, limits);
 }

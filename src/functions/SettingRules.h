@@ -3,6 +3,7 @@
 // command-line tool and the tests can use them: how the identity texts are stored and shown,
 // and the input rules of the two hidden dialogs. (How a setting's control becomes image bytes
 // is beside the settings table, in image/FunctionSettings.h.)
+#include "image/Codecs.h"
 #include "image/FunctionSettings.h"
 #include <QString>
 #include <optional>
@@ -24,7 +25,7 @@ bool EmbeddedMessageAccepts(int code);
 constexpr int TestFrequencyRows = 16;
 // What a frequency cell accepts: up to 5 digits, optionally a point and up to 5 decimals.
 QString TestFrequencyPattern();
-// The text a frequency cell keeps for a typed entry: the checked value with five decimals
-// (ErrRange or OutRange shown as for a channel), empty for an empty entry, nothing when the
-// entry is not a number of the cell's form (the cell then keeps its previous text).
-std::optional<QString> TestFrequencyEntry(const QString &text);
+// A typed entry of a frequency cell: checked like a channel frequency but not put on the raster,
+// Text with five decimals. Empty for an empty entry; NotANumber for an entry that is not a number
+// of the cell's form (the cell then keeps its previous text).
+TEntryVerdict TestFrequencyEntry(const QString &text, const TFrequencyLimits &limits);

@@ -12,9 +12,10 @@ const std::vector<TFunctionSetting> &FunctionSettings() {
       {"fVoxFun", "chVoxFun", "", "VOX Function", TFunctionByte::VoxFunction, K::Check, {}, false},
       {"fVoxFun", "cbVoxLevel", "L1", "VOX Gain Level", TFunctionByte::VoxLevel, K::List, Split("1|2|3|4|5|6|7|8|9"), false},
       {"fVoxFun", "chVoxInhibit", "", "VOX Inhibit OnReceive", TFunctionByte::VoxInhibit, K::Check, {}, false},
-      {"fOptFun", "cbSQvelch", "L1", "Squelch level", TFunctionByte::Squelch, K::List, Split("0|1|2|3|4|5|6|7|8|9"), false},
+      // Squelch levels are numbers in every language; of the time-outs only "Off" is a word.
+      {"fOptFun", "cbSQvelch", "L1", "Squelch level", TFunctionByte::Squelch, K::List, Split("0|1|2|3|4|5|6|7|8|9"), false, -2},
       {"fOptFun", "cbTxTimeout", "L2", "TX Time Out", TFunctionByte::TxTimeout, K::List,
-       Split("Off|30|60|90|120|150|180|210|240|270|300"), false},
+       Split("Off|30|60|90|120|150|180|210|240|270|300"), false, -3},
       {"fOptFun", "cxWaveof", "L3", "Voice", TFunctionByte::Voice, K::List, Split("Off|On"), false},
       {"fOptFun", "cbVoice", "L4", "Voice Annunciation", TFunctionByte::VoiceAnnunciation, K::List, Split("English|Chinese"), false},
       {"fOptFun", "cxScan", "L5", "Scan", TFunctionByte::Scan, K::List, Split("Off|On"), false},
@@ -68,6 +69,10 @@ void StoreSetting(const TFunctionSetting &s, int value, TImage &image) {
   }
 }
 
-const QStringList &PowerTexts() { static const QStringList l = Split("Low|High"); return l; }
-const QStringList &WidthTexts() { static const QStringList l = Split("Wide|Narrow"); return l; }
-const QStringList &YesNoTexts() { static const QStringList l = Split("Yes|No"); return l; }
+QString SettingWindowCaption(const QString &window) {
+  static const std::pair<const char *, const char *> captions[] = {
+      {"fKeyFun", "Key Function"}, {"fVoxFun", "Vox Function"}, {"fOptFun", "Optional Function"}};
+  for (const auto &[name, caption] : captions)
+    if (window == QLatin1String(name)) return QString::fromLatin1(caption);
+  return QString();
+}

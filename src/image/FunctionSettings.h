@@ -17,6 +17,7 @@ struct TFunctionSetting {
   TSettingKind Kind;
   QStringList Entries;   // list entries; the stored byte is the position
   bool Hidden;           // never shown (the whisper list)
+  int Tag = 0;           // of a list: -2 its entries are never translated, -3 only the first is
 };
 
 // In report order: side key, the three VOX settings, the optional-function lists (L1..L8,
@@ -35,7 +36,5 @@ int SettingPosition(const TFunctionSetting &s, const TImage &image);
 // when the user merely changed another setting.
 void StoreSetting(const TFunctionSetting &s, int value, TImage &image);
 
-// Built-in texts of the channel table's fixed lists, by bit value.
-const QStringList &PowerTexts();    // "Low", "High"
-const QStringList &WidthTexts();    // "Wide", "Narrow"
-const QStringList &YesNoTexts();    // "Yes", "No"  (bit 0 = Yes)
+// The built-in caption of a setting window ("fKeyFun": "Key Function"); empty for another name.
+QString SettingWindowCaption(const QString &window);

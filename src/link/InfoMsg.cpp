@@ -38,10 +38,10 @@ TfInfoMsg::TfInfoMsg(QWidget *parent)
     grid->addWidget(field, row++, 1);
     return label;
   };
-  Label1 = addRow("Label1", "Model Type", cxModel);
-  Label2 = addRow("Label2", "Frequency[MHz]", cxFreq);
-  Label3 = addRow("Label3", "Serial Number", cxSerial);
-  Label4 = addRow("Label4", "Write Time", cxRadioTime);
+  Label1 = addRow(InfoCaptions[0].Label, InfoCaptions[0].Text, cxModel);
+  Label2 = addRow(InfoCaptions[1].Label, InfoCaptions[1].Text, cxFreq);
+  Label3 = addRow(InfoCaptions[2].Label, InfoCaptions[2].Text, cxSerial);
+  Label4 = addRow(InfoCaptions[3].Label, InfoCaptions[3].Text, cxRadioTime);
   auto *outer = new QVBoxLayout(this);
   outer->addLayout(grid);
   FinishLayout(outer, 313, 180);
@@ -66,6 +66,5 @@ void TfInfoMsg::cxSerialPropertiesChange() {
 
 void TfInfoMsg::AddReportRows(TReportTables &tables) {
   LoadFromImage();
-  tables.myMain.push_back({AppState.SeriesName, Label1->text(), cxModel->text(), Label2->text(), cxFreq->text(),
-                           Label3->text(), cxSerial->text()});
+  AddInfoReportRows(tables, AppState.Image);
 }

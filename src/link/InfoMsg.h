@@ -1,6 +1,6 @@
 #pragma once
 // Radio Information: model, band, serial number and the time of the last write.
-#include "core/ReportTables.h"
+#include "core/ReportRows.h"
 #include "functions/ChildView.h"
 
 class QLabel;

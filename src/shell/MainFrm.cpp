@@ -1,11 +1,13 @@
 #include "shell/MainFrm.h"
 #include "channels/BInfoEdit.h"
 #include "channels/ChInfo.h"
+#include "channels/ChannelModel.h"
 #include "core/AllClass.h"
 #include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/Language.h"
 #include "core/MacType.h"
+#include "core/ReportRows.h"
 #include "core/Maindb.h"
 #include "core/Settings.h"
 #include "core/ShowMsg.h"
@@ -196,6 +198,10 @@ TfMainFrm::TfMainFrm(QWidget *parent) : QMainWindow(parent) {
     Panels[2]->setText(Now().toString(QStringLiteral("HH:mm:ss")));
   });
   Clock->start();
+
+  // The navigator follows the channel the table or the form moved to.
+  connect(&TChannelTableModel::Program(), &TChannelTableModel::CurrentChannelChanged, this,
+          &TfMainFrm::SelectChannelNode);
 }
 
 // The child windows go first, while the services their notifications call are still whole.
@@ -391,18 +397,8 @@ TfBInfoEdit *TfMainFrm::BInfoEdit() const { return qobject_cast<TfBInfoEdit *>(C
 
 QWidget *TfMainFrm::CreateChild(int command) {
   switch (command) {
-  case Cmd::ChInfo: {
-    auto *w = new TfChInfo;
-    connect(w, &TfChInfo::ChannelSelected, this, [this] { SelectChannelNode(2); });
-    connect(w, &TfChInfo::ChannelChanged, this, [this] { RefreshViews(2); });
-    return w;
-  }
-  case Cmd::ChEdit: {
-    auto *w = new TfBInfoEdit;
-    connect(w, &TfBInfoEdit::ChannelWritten, this, [this] { RefreshViews(0); });
-    connect(w, &TfBInfoEdit::ChannelStepped, this, [this] { SelectChannelNode(0); });
-    return w;
-  }
+  case Cmd::ChInfo: return new TfChInfo(&TChannelTableModel::Program());
+  case Cmd::ChEdit: return new TfBInfoEdit(&TChannelTableModel::Program());
   case Cmd::KeyFun: return new TfKeyFun;
   case Cmd::VoxFun: return new TfVoxFun;
   case Cmd::OptFun: return new TfOptFun;
@@ -450,30 +446,20 @@ void TfMainFrm::CloseAllChildren() {
   }
 }
 
+// Mode 1, after the image was replaced: every child window goes and a fresh table opens. (The
+// table and the form keep in step with each other through the channel model.)
 void TfMainFrm::RefreshViews(int mode) {
-  switch (mode) {
-  case 0:
-    if (TfChInfo *t = ChInfo()) t->RefreshRow(AppState.CurrentChannel);
-    break;
-  case 1:
-    CloseAllChildren();
-    OpenChild(Cmd::ChInfo);
-    break;
-  case 2:
-    if (TfBInfoEdit *e = BInfoEdit()) e->ShowChannel();
-    break;
-  }
+  if (mode != 1) return;
+  CloseAllChildren();
+  OpenChild(Cmd::ChInfo);
 }
 
 QTreeWidgetItem *TfMainFrm::ChannelNode(int channel) const {
   return channel >= 1 && channel <= ChannelsNode->childCount() ? ChannelsNode->child(channel - 1) : nullptr;
 }
 
-void TfMainFrm::SelectChannelNode(int mode) {
+void TfMainFrm::SelectChannelNode() {
   if (QTreeWidgetItem *node = ChannelNode(AppState.CurrentChannel)) cxZL6405->setCurrentItem(node);
-  if (TfChInfo *t = ChInfo()) t->SelectRow(AppState.CurrentChannel);
-  if (mode == 2)
-    if (TfBInfoEdit *e = BInfoEdit()) e->ShowChannel();
 }
 
 void TfMainFrm::NavigatorActivate(QTreeWidgetItem *item) {
@@ -562,27 +548,8 @@ void TfMainFrm::TileChildren(bool horizontally) {
   }
 }
 
-namespace {
-// A view asked for its report rows: the open one, or one made for the purpose and dropped again.
-template <class T> void AddRowsOf(T *open, TReportTables &tables) {
-  if (open) {
-    open->AddReportRows(tables);
-    return;
-  }
-  T view;
-  view.AddReportRows(tables);
-}
-}
-
-void TfMainFrm::BuildReport() {
-  ReportTables.myAdo.clear();
-  ReportTables.myMain.clear();
-  AddRowsOf(qobject_cast<TfInfoMsg *>(Child(Cmd::InfoMsg)), ReportTables);
-  AddRowsOf(qobject_cast<TfKeyFun *>(Child(Cmd::KeyFun)), ReportTables);
-  AddRowsOf(qobject_cast<TfVoxFun *>(Child(Cmd::VoxFun)), ReportTables);
-  AddRowsOf(qobject_cast<TfOptFun *>(Child(Cmd::OptFun)), ReportTables);
-  AddRowsOf(ChInfo(), ReportTables);
-}
+// The views' rows, worded as they show them, come from the image: no view is made for them.
+void TfMainFrm::BuildReport() { BuildReportTables(ReportTables, AppState.Image, AppState.ChannelCount); }
 
 void TfMainFrm::PrintReport(bool preview) {
   BuildReport();

@@ -45,7 +45,7 @@ public:
   QWidget *OpenChild(int command);
   void CloseAllChildren();
   void RefreshViews(int mode);
-  void SelectChannelNode(int mode);
+  void SelectChannelNode();             // the navigator node of CurrentChannel
   void UpdateStatus();
   void SetTreeTexts();
   void AfterRead();
@@ -60,7 +60,7 @@ public:
   std::function<bool(const QUrl &)> OpenExternally;
   QPointer<QTextBrowser> HelpWindow;     // the manual shown by the program itself
   void NavigatorActivate(QTreeWidgetItem *item);
-  void BuildReport();                    // fills the report tables from the views
+  void BuildReport();                    // fills the report tables from the image, as the views word it
   void PrintReport(bool preview);
   QTreeWidgetItem *ChannelNode(int channel) const;
 

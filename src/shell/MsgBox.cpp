@@ -1,4 +1,5 @@
 #include "shell/MsgBox.h"
+#include "core/Language.h"
 #include "core/ShowMsg.h"
 #include <QApplication>
 #include <QMessageBox>
@@ -15,4 +16,8 @@ void InstallMessageBox() {
     if (!question) return MsgOk;
     return answer == QMessageBox::Yes ? MsgYes : MsgNo;
   });
+}
+
+void ShowCaution(const QString &text) {
+  if (!text.isEmpty()) ShowMsg(Messages.Caution, text, MsgInfo);
 }

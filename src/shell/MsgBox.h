@@ -1,3 +1,9 @@
 #pragma once
-// Installs the desktop message box as the handler of ShowMsg.
+// The desktop message box, installed as the handler of ShowMsg, and the frequency warnings.
+class QString;
+
 void InstallMessageBox();
+
+// The two frequency warnings (ErrRange, OutRange) are information boxes captioned Caution;
+// an empty text shows nothing.
+void ShowCaution(const QString &text);

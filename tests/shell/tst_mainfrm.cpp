@@ -7,6 +7,7 @@
 #include "core/Language.h"
 #include "core/MacType.h"
 #include "core/Settings.h"
+#include "core/ChannelRows.h"
 #include "image/ImageRoutines.h"
 #include "link/ReadRadio.h"
 #include "link/WriteRadio.h"
@@ -38,7 +39,7 @@
 namespace {
 void TypeRx(TfMainFrm &w, int channel, const QString &text) {
   QVERIFY(w.ChInfo());
-  w.ChInfo()->gvData->item(channel - 1, TfChInfo::ColRx)->setText(text);
+  w.ChInfo()->gvDataSetForeText(channel - 1, ColRx, text);
 }
 int OpenSubWindows(TfMainFrm &w) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -122,7 +123,7 @@ private slots:
     QCOMPARE(AppState.BandLow, 450.0);
     QCOMPARE(AppState.Image.Byte(Layout::IdentBandCode), quint8(244));
     QVERIFY(W->ChInfo());
-    QCOMPARE(W->ChInfo()->gvData->rowCount(), 16);
+    QCOMPARE(W->ChInfo()->gvData->model()->rowCount(), 16);
     QCOMPARE(OpenSubWindows(*W), 1);
     QCOMPARE(W->ChInfo()->parentWidget()->pos(), QPoint(20, 20));
     // Navigator: expanded, root selected, node texts from the menu hints.
@@ -163,7 +164,7 @@ private slots:
     QCOMPARE(W->windowTitle(), QStringLiteral("ZL-6405s"));
     Files->Answer(path);
     W->RunCommand(Cmd::Open);
-    QCOMPARE(W->ChInfo()->gvData->item(0, TfChInfo::ColRx)->text(), QStringLiteral("460.01250"));
+    QCOMPARE(W->ChInfo()->gvData->model()->index(0, ColRx).data().toString(), QStringLiteral("460.01250"));
     QCOMPARE(W->windowTitle(), QStringLiteral("ZL-6405s [%1]").arg(path));
     QVERIFY(!AppState.Modified);
     QCOMPARE(Files->Kinds, (std::vector<TFileDialogKind>{TFileDialogKind::Save, TFileDialogKind::Open}));
@@ -362,7 +363,7 @@ private slots:
     QCOMPARE(W->ChannelNode(3)->parent()->text(0), QStringLiteral("Kanalliste"));
     QVERIFY(W->Panels[3]->text().startsWith(QStringLiteral("Anschluss: ")));
     QVERIFY(W->ChInfo());
-    QCOMPARE(W->ChInfo()->gvData->horizontalHeaderItem(1)->text(), QStringLiteral("Empfang"));
+    QCOMPARE(W->ChInfo()->gvData->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Empfang"));
     QCOMPARE(OpenSubWindows(*W), 1);
     QVERIFY(AppState.Modified);   // unsaved channel edits are still asked about at exit
   }
@@ -389,7 +390,7 @@ private slots:
     TfChInfo *table = W->ChInfo();
     TfBInfoEdit *form = W->BInfoEdit();
     QVERIFY(table && form);
-    table->gvData->setCurrentCell(2, TfChInfo::ColRx);
+    table->gvData->setCurrentIndex(table->gvData->model()->index(2, ColRx));
     QCOMPARE(AppState.CurrentChannel, 3);
     QCOMPARE(form->sexd->value(), 3);
     QCOMPARE(W->cxZL6405->currentItem(), W->ChannelNode(3));
@@ -397,10 +398,10 @@ private slots:
     QCOMPARE(form->eRx->text(), QStringLiteral("455.50000"));
     QVERIFY(form->chsmtj->isEnabled());
     form->chsmtj->click();
-    QCOMPARE(table->gvData->item(2, TfChInfo::ColScan)->text(), QStringLiteral("Yes"));
+    QCOMPARE(table->gvData->model()->index(2, ColScan).data().toString(), QStringLiteral("Yes"));
     form->sexd->setValue(5);
     QCOMPARE(W->cxZL6405->currentItem(), W->ChannelNode(5));
-    QCOMPARE(table->gvData->currentRow(), 4);
+    QCOMPARE(table->gvData->currentIndex().row(), 4);
   }
 
   void childWindowsOpenOnce() {
