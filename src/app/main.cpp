@@ -2,7 +2,7 @@
 #include "core/AppPaths.h"
 #include "core/Maindb.h"
 #include "shell/MainFrm.h"
-#include "shell/MsgBox.h"
+#include "ui/MsgBox.h"
 #include "StartupProbe.h"
 #include <QApplication>
 #include <cstdio>

@@ -1,11 +1,11 @@
 #include "channels/ChInfo.h"
 #include "channels/ChannelModel.h"
-#include "channels/KeyFilter.h"
-#include "channels/ToneTables.h"
+#include "ui/KeyFilter.h"
+#include "core/ToneTables.h"
 #include "core/AllClass.h"
 #include "core/Language.h"
-#include "shell/MsgBox.h"
-#include "shell/TranslateForm.h"
+#include "ui/MsgBox.h"
+#include "ui/TranslateForm.h"
 #include <QComboBox>
 #include <QHeaderView>
 #include <QListWidget>

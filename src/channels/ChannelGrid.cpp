@@ -1,6 +1,6 @@
 #include "channels/ChannelGrid.h"
 #include "channels/ChannelModel.h"
-#include "channels/KeyFilter.h"
+#include "ui/KeyFilter.h"
 #include "channels/ToneOption.h"
 #include "image/Codecs.h"
 #include <QApplication>

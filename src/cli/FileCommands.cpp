@@ -6,7 +6,7 @@
 #include "core/Language.h"
 #include "core/MacType.h"
 #include "image/Codecs.h"
-#include "image/FunctionSettings.h"
+#include "core/FunctionSettings.h"
 #include <QFileInfo>
 #include <QRegularExpression>
 

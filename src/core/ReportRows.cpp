@@ -3,7 +3,7 @@
 #include "core/ChannelRows.h"
 #include "core/Language.h"
 #include "core/WindowTexts.h"
-#include "image/FunctionSettings.h"
+#include "core/FunctionSettings.h"
 #include "image/ImageRoutines.h"
 
 void AddInfoReportRows(TReportTables &tables, const TImage &image) {

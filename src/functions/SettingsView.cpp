@@ -1,6 +1,6 @@
 #include "functions/SettingsView.h"
 #include "core/AllClass.h"
-#include "shell/TranslateForm.h"
+#include "ui/TranslateForm.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>

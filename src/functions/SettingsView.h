@@ -2,8 +2,8 @@
 // What the key, VOX and optional-function views share: controls made from the settings table,
 // loading without writing back, and the rewrite of every one of the view's bytes on a change.
 #include "core/ReportRows.h"
-#include "functions/ChildView.h"
-#include "image/FunctionSettings.h"
+#include "ui/ChildView.h"
+#include "core/FunctionSettings.h"
 #include <vector>
 
 class QCheckBox;

@@ -1,11 +1,11 @@
 #include "functions/TestFrequency.h"
-#include "shell/DialogButtons.h"
+#include "ui/DialogButtons.h"
 #include "core/ChannelRows.h"
 #include "core/Language.h"
 #include "core/ShowMsg.h"
-#include "functions/SettingRules.h"
-#include "shell/MsgBox.h"
-#include "shell/TranslateForm.h"
+#include "core/SettingRules.h"
+#include "ui/MsgBox.h"
+#include "ui/TranslateForm.h"
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>

@@ -5,7 +5,7 @@
 #include "channels/ChInfo.h"
 #include "channels/ChannelModel.h"
 #include "channels/ToneOption.h"
-#include "channels/ToneTables.h"
+#include "core/ToneTables.h"
 #include "core/ChannelRows.h"
 #include "core/Language.h"
 #include "image/Codecs.h"

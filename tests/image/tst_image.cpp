@@ -4,7 +4,7 @@
 #include "core/ChannelRows.h"
 #include "core/Language.h"
 #include "core/MacType.h"
-#include "image/FunctionSettings.h"
+#include "core/FunctionSettings.h"
 #include <QFile>
 #include <QtTest>
 #include <QDir>

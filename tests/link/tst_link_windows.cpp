@@ -2,10 +2,10 @@
 #include "LinkSupport.h"
 #include "TestSupport.h"
 #include "core/Language.h"
-#include "link/ReadRadio.h"
-#include "link/SetPort.h"
-#include "link/WriteRadio.h"
-#include "shell/MsgBox.h"
+#include "transfer/ReadRadio.h"
+#include "transfer/SetPort.h"
+#include "transfer/WriteRadio.h"
+#include "ui/MsgBox.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #pragma once
 // Fixtures of the main-window tests: scripted file dialogs, and the window fixtures.
 #include "WindowSupport.h"
-#include "shell/FileDialogs.h"
+#include "ui/FileDialogs.h"
 #include <deque>
 
 // Answers the open and save dialogs from a queue of paths ("" = cancel) and records each call.

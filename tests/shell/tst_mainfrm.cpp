@@ -9,13 +9,13 @@
 #include "core/Settings.h"
 #include "core/ChannelRows.h"
 #include "image/ImageRoutines.h"
-#include "link/ReadRadio.h"
-#include "link/WriteRadio.h"
+#include "transfer/ReadRadio.h"
+#include "transfer/WriteRadio.h"
 #include "shell/MainFrm.h"
 #include "shell/Model.h"
 #include "shell/Report.h"
 #include "shell/SetLanguage.h"
-#include "shell/TranslateForm.h"
+#include "ui/TranslateForm.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>

@@ -11,7 +11,7 @@
 #include "shell/MainFrm.h"
 #include "shell/Model.h"
 #include "shell/SetLanguage.h"
-#include "shell/TranslateForm.h"
+#include "ui/TranslateForm.h"
 #include <QAction>
 #include <QComboBox>
 #include <QDir>

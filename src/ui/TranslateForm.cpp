@@ -1,4 +1,4 @@
-#include "shell/TranslateForm.h"
+#include "ui/TranslateForm.h"
 #include "core/AllClass.h"
 #include "core/IniFile.h"
 #include "core/Language.h"

@@ -4,7 +4,7 @@
 // and the input rules of the two hidden dialogs. (How a setting's control becomes image bytes
 // is beside the settings table, in image/FunctionSettings.h.)
 #include "image/Codecs.h"
-#include "image/FunctionSettings.h"
+#include "core/FunctionSettings.h"
 #include <QString>
 #include <optional>
 

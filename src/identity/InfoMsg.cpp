@@ -1,9 +1,9 @@
-#include "link/InfoMsg.h"
+#include "identity/InfoMsg.h"
 #include "core/AllClass.h"
 #include "core/AppImage.h"
-#include "functions/CharValidator.h"
-#include "functions/SettingRules.h"
-#include "shell/TranslateForm.h"
+#include "ui/CharValidator.h"
+#include "core/SettingRules.h"
+#include "ui/TranslateForm.h"
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
-#include "link/PassWord.h"
+#include "identity/PassWord.h"
 #include "core/AllClass.h"
-#include "functions/CharValidator.h"
-#include "functions/SettingRules.h"
-#include "shell/TranslateForm.h"
+#include "ui/CharValidator.h"
+#include "core/SettingRules.h"
+#include "ui/TranslateForm.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QLayout>

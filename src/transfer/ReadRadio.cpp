@@ -1,4 +1,4 @@
-#include "link/ReadRadio.h"
+#include "transfer/ReadRadio.h"
 #include "core/AllClass.h"
 
 TfReadRadio::TfReadRadio(QWidget *parent)

@@ -1,4 +1,4 @@
-#include "shell/FileDialogs.h"
+#include "ui/FileDialogs.h"
 #include <QFileDialog>
 
 namespace {

@@ -1,5 +1,5 @@
-#include "functions/ChildView.h"
-#include "shell/ChildWindow.h"
+#include "ui/ChildView.h"
+#include "ui/ChildWindow.h"
 #include <QLayout>
 #include <QPushButton>
 #include <QShowEvent>

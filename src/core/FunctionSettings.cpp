@@ -1,4 +1,4 @@
-#include "image/FunctionSettings.h"
+#include "core/FunctionSettings.h"
 #include "core/Language.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "functions/CharValidator.h"
+#include "ui/CharValidator.h"
 
 QValidator::State TCharValidator::validate(QString &input, int &pos) const {
   const int cursor = pos;

@@ -1,7 +1,7 @@
 #pragma once
 // PassWord: the password kept in the image and the new password the next write can send.
 #include "core/ReportTables.h"
-#include "functions/ChildView.h"
+#include "ui/ChildView.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,6 +1,6 @@
 #pragma once
 // Write data to radio
-#include "link/LinkDialog.h"
+#include "transfer/LinkDialog.h"
 #include "link/LinkEngine.h"
 
 class TfWriteRadio : public TLinkDialog {

@@ -1,4 +1,4 @@
-#include "shell/MsgBox.h"
+#include "ui/MsgBox.h"
 #include "core/Language.h"
 #include "core/ShowMsg.h"
 #include <QApplication>

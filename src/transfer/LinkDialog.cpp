@@ -1,7 +1,7 @@
-#include "link/LinkDialog.h"
-#include "shell/DialogButtons.h"
+#include "transfer/LinkDialog.h"
+#include "ui/DialogButtons.h"
 #include "link/LinkEngine.h"
-#include "shell/TranslateForm.h"
+#include "ui/TranslateForm.h"
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "functions/SettingRules.h"
+#include "core/SettingRules.h"
 #include "core/AllClass.h"
 #include "core/AppImage.h"
 #include "image/Codecs.h"

@@ -1,8 +1,8 @@
-#include "link/SetPort.h"
-#include "shell/DialogButtons.h"
+#include "transfer/SetPort.h"
+#include "ui/DialogButtons.h"
 #include "core/AllClass.h"
 #include "link/PortList.h"
-#include "shell/TranslateForm.h"
+#include "ui/TranslateForm.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #pragma once
 // Read data From radio
-#include "link/LinkDialog.h"
+#include "transfer/LinkDialog.h"
 #include "link/LinkEngine.h"
 
 class TfReadRadio : public TLinkDialog {

@@ -1,4 +1,4 @@
-#include "channels/ToneTables.h"
+#include "core/ToneTables.h"
 #include "image/Codecs.h"
 
 namespace {

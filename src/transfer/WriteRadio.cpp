@@ -1,4 +1,4 @@
-#include "link/WriteRadio.h"
+#include "transfer/WriteRadio.h"
 
 TfWriteRadio::TfWriteRadio(QWidget *parent)
     : TLinkDialog(parent, QStringLiteral("fWriteRadio"), QStringLiteral("Write data to radio")),

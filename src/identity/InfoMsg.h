@@ -1,7 +1,7 @@
 #pragma once
 // Radio Information: model, band, serial number and the time of the last write.
 #include "core/ReportRows.h"
-#include "functions/ChildView.h"
+#include "ui/ChildView.h"
 
 class QLabel;
 class QLineEdit;
