@@ -45,7 +45,7 @@ bool Transfer(bool write, const QString &device) {
   std::unique_ptr<TLinkEngine> engine;
   if (write) engine = std::make_unique<TWriteEngine>(port, clock);
   else engine = std::make_unique<TReadEngine>(port, clock);
-  engine->Device = device;
+  engine->SetDevice(device);
   QEventLoop loop;
   QObject::connect(engine.get(), &TLinkEngine::Ended, &loop, &QEventLoop::quit);
   QTimer limit;
@@ -53,13 +53,13 @@ bool Transfer(bool write, const QString &device) {
   QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
   if (engine->Show()) {
     engine->Start();
-    if (engine->Outcome == TLinkOutcome::Running) {
+    if (engine->Outcome() == TLinkOutcome::Running) {
       limit.start(TransferLimitMs);
       loop.exec();
     }
   }
   engine->ClosePort();
-  return engine->Outcome == TLinkOutcome::Completed;
+  return engine->Outcome() == TLinkOutcome::Completed;
 }
 
 double Median(std::vector<double> v) {

@@ -1,27 +1,77 @@
-#!/bin/sh
-# Start-up of the desktop program: time from launch until the main window shows the filled
-# channel table of a blank image (median of several runs), and the resident memory after a
-# second of idling. Offscreen, so no display is needed.
-#   bench/startup.sh [build-dir]      (default: build; RUNS=n for the number of runs)
-set -eu
+#!/usr/bin/env bash
+# Start-up of the desktop program against Qt's own floor. Builds the program and a reference
+# window (a plain Qt Widgets main window with a 16-row table, bench/reference) and times both the
+# same way: from launch (the shell's clock just before the program starts) until a table's cells
+# have been painted and the window flushed; and the processor time each had used by then, which a
+# busy machine disturbs less than the clock. The runs of the two alternate, so that other work on
+# the machine weighs on both alike. Offscreen, and under Xvfb when it is installed. Then the
+# resident memory after a second of idling. Each figure is a median; the program runs from a copy
+# with the default settings, so a developer's SysInfo.Ini (another language) does not change them.
+#   bench/startup.sh [build-dir]      (default: build; RUNS=n for the number of runs, default 21)
+set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-$ROOT/build}
-PROGRAM=$BUILD/bin/zl6405s
-RUNS=${RUNS:-11}
-[ -x "$PROGRAM" ] || { echo "no program at $PROGRAM: build it first" >&2; exit 1; }
+RUNS=${RUNS:-21}
+cmake --build "$BUILD" --target zl6405s zl6405s-startup-reference -j2 >/dev/null
+REFERENCE=$BUILD/bench/zl6405s-startup-reference
 
-export QT_QPA_PLATFORM=offscreen
-times=""; rss=""
-i=0
-while [ $i -lt "$RUNS" ]; do
-  out=$(ZL_BENCH_T0=$(date +%s%N) "$PROGRAM" 2>/dev/null)
-  times="$times $(echo "$out" | awk '/^startup_ms/ {print $2}')"
-  rss="$rss $(echo "$out" | awk '/^rss_kb/ {print $2}')"
-  i=$((i + 1))
-done
+tmp=$(mktemp -d)
+xvfb=
+cleanup() { [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$tmp"; }
+trap cleanup EXIT
+mkdir -p "$tmp/bin" "$tmp/config" "$tmp/data" "$tmp/runtime"
+chmod 700 "$tmp/runtime"
+cp "$BUILD/bin/zl6405s" "$BUILD"/bin/*.Ini "$BUILD"/bin/*.html "$tmp/bin/"
+cp "$ROOT/resources/SysInfo.Ini" "$tmp/bin/SysInfo.Ini"
+PROGRAM=$tmp/bin/zl6405s
+export XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data XDG_RUNTIME_DIR=$tmp/runtime
 
-median() { echo "$@" | tr ' ' '\n' | grep . | sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
-ms=$(median $times)
-kb=$(median $rss)
-echo "startup_ms_median $ms (runs: $RUNS, target under 250)"
-echo "idle_rss_mb $(awk -v k="$kb" 'BEGIN {printf "%.1f", k/1024}') (target under 80)"
+median() { tr ' ' '\n' | grep . | sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+
+# One run of a program: appends its figures to the files $2.ms, $2.cpu and $2.kb.
+run() {
+  local out
+  out=$(ZL_BENCH_T0=$(date +%s%N) timeout 60 "$1" 2>/dev/null)
+  echo "$out" | awk '/^startup_ms/ {print $2}' >>"$2.ms"
+  echo "$out" | awk '/^startup_cpu_ms/ {print $2}' >>"$2.cpu"
+  echo "$out" | awk '/^rss_kb/ {print $2}' >>"$2.kb"
+}
+
+# Times both programs on the current platform; prints two lines named after $1.
+measure() {
+  local name=$1 i
+  rm -f "$tmp"/ours.* "$tmp"/ref.*
+  for ((i = 0; i < RUNS; i++)); do
+    if ((i % 2)); then
+      run "$PROGRAM" "$tmp/ours"; run "$REFERENCE" "$tmp/ref"
+    else
+      run "$REFERENCE" "$tmp/ref"; run "$PROGRAM" "$tmp/ours"
+    fi
+  done
+  local what
+  for what in ms cpu; do
+    awk -v n="$name" -v w="$what" -v o="$(median <"$tmp/ours.$what")" -v f="$(median <"$tmp/ref.$what")" -v runs="$RUNS" 'BEGIN {
+      label = (w == "ms") ? "" : "_cpu"; unit = (w == "ms") ? "ms to first paint" : "ms of processor time"
+      printf "%s%s_ratio %.2f (program %.1f, reference window %.1f %s; median of %d runs; target at most 1.10)\n",
+             n, label, o / f, o, f, unit, runs }'
+  done
+  cp "$tmp/ours.kb" "$tmp/$name.ours.kb"; cp "$tmp/ref.kb" "$tmp/$name.ref.kb"
+}
+
+QT_QPA_PLATFORM=offscreen measure startup_offscreen
+
+if command -v Xvfb >/dev/null; then
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+  if [ -s "$tmp/display" ]; then
+    DISPLAY=:$(head -1 "$tmp/display") QT_QPA_PLATFORM=xcb measure startup_xvfb
+  else
+    echo "startup_xvfb_ratio - (Xvfb did not start)"
+  fi
+else
+  echo "startup_xvfb_ratio - (Xvfb is not installed: apt-get install xvfb)"
+fi
+
+awk -v k="$(median <"$tmp/startup_offscreen.ours.kb")" -v r="$(median <"$tmp/startup_offscreen.ref.kb")" 'BEGIN {
+  printf "idle_rss_mb %.1f (reference window %.1f MB, offscreen; target under 80)\n", k / 1024, r / 1024 }'

@@ -3,14 +3,15 @@
 // what was stored is the text that was stored, and nothing outside the written bytes changes.
 // Arbitrary typed texts go through the tone and frequency entry rules the same way.
 #include "FuzzSupport.h"
-#include "functions/SettingRules.h"
-#include "image/Codecs.h"
-#include "image/FunctionSettings.h"
 #include "core/AppImage.h"
+#include "core/ChannelRows.h"
+#include "core/FunctionSettings.h"
+#include "core/SettingRules.h"
+#include "image/Codecs.h"
+#include <vector>
 
 namespace {
 const char Target[] = "image";
-const QString NoneText = QStringLiteral("None");
 
 struct TSpan {
   int Offset, Length;
@@ -18,7 +19,7 @@ struct TSpan {
 
 // Runs one store and checks that it touched nothing but the given bytes.
 template <typename F>
-void Stores(const QString &what, std::initializer_list<TSpan> allowed, F store) {
+void Stores(const QString &what, const std::vector<TSpan> &allowed, F store) {
   const TImage before = AppState.Image;
   store();
   TImage outside = AppState.Image;
@@ -31,68 +32,66 @@ void Same(const QString &what, const QString &stored, const QString &decoded, Qt
     FuzzFail(Target, QStringLiteral("%1: \"%2\" stored, \"%3\" decoded").arg(what, stored, decoded));
 }
 
-QString ShownFrequency(double mhz) { return mhz < 0 ? QString() : FreqText(mhz); }
+bool IsTone(int column) { return column == ColRxTone || column == ColTxTone; }
+bool IsFrequency(int column) { return column == ColRx || column == ColTx; }
 
-// What a frequency cell stores for a shown or typed text: the checked and snapped value.
-QString StoredFrequency(const QString &text) {
-  if (text.isEmpty()) return QString();
-  const auto v = ParseNumber(text);
-  return v ? ChannelFrequencyText(*v) : QString();
-}
-
-// What a tone cell stores for a shown or typed text: empty for none, else the normalised tone.
-QString StoredTone(const QString &text) { return ToneFieldText(ToneEntryText(text, NoneText), NoneText); }
-
-QString ToneOf(int n, int byte) {
-  const int r = TChannelRecord::Offset(n) + byte;
-  return BytesToTone(AppState.Image.Byte(r), AppState.Image.Byte(r + 1));
-}
-
-void WriteFrequency(int n, TChannelField field, const QString &stored) {
+// The bytes of channel n's record a column's field may write: its own, and for an empty
+// frequency what goes with it (the whole record, or the transmit tone).
+std::vector<TSpan> FieldBytes(int n, int column, const QString &fieldText) {
   const int r = TChannelRecord::Offset(n);
-  const bool rx = field == RxFreq;
-  const QString what = QStringLiteral("channel %1 %2").arg(n).arg(rx ? "rx" : "tx");
-  // An empty receive frequency blanks the record, an empty transmit frequency takes its tone along.
-  const TSpan extra = stored.isEmpty() ? (rx ? TSpan{r + 4, 12} : TSpan{r + TChannelRecord::TxTone, 2}) : TSpan{r, 0};
-  Stores(what, {{r + (rx ? TChannelRecord::RxFreq : TChannelRecord::TxFreq), 4}, extra}, [&] {
-    if (!WriteChannelField(n, field, stored)) FuzzFail(Target, what + QStringLiteral(": \"%1\" refused").arg(stored));
-  });
-  const TChannel ch = ReadChannel(n);
-  if (rx) {
-    if (stored.isEmpty() ? ch.Present : !ch.Present) FuzzFail(Target, what + QStringLiteral(": presence changed"));
-    if (ch.Present) Same(what, stored, ShownFrequency(ch.Rx));
-  } else if (ch.Present) {
-    Same(what, stored, ShownFrequency(ch.Tx));
+  switch (column) {
+  case ColRx:
+    if (fieldText.isEmpty()) return {{r, TChannelRecord::Size}};
+    return {{r + TChannelRecord::RxFreq, 4}};
+  case ColTx:
+    if (fieldText.isEmpty()) return {{r + TChannelRecord::TxFreq, 4}, {r + TChannelRecord::TxTone, 2}};
+    return {{r + TChannelRecord::TxFreq, 4}};
+  case ColRxTone: return {{r + TChannelRecord::RxTone, 2}};
+  case ColTxTone: return {{r + TChannelRecord::TxTone, 2}};
+  default: return {{r + TChannelRecord::Flags, 1}};
   }
 }
 
-void WriteTone(int n, TChannelField field, const QString &stored) {
-  const int byte = field == RxTone ? TChannelRecord::RxTone : TChannelRecord::TxTone;
-  const QString what = QStringLiteral("channel %1 %2 tone").arg(n).arg(field == RxTone ? "rx" : "tx");
-  Stores(what, {{TChannelRecord::Offset(n) + byte, 2}}, [&] {
-    if (!WriteChannelField(n, field, stored)) FuzzFail(Target, what + QStringLiteral(": \"%1\" refused").arg(stored));
-  });
-  // A DCS code keeps its polarity whatever the letter's case.
-  Same(what, stored, ToneOf(n, byte), Qt::CaseInsensitive);
+// What a channel editor stores when a shown or typed text is committed in a column: a
+// frequency checked and put on the raster, a tone normalised, a flag entry as it is.
+QString Committed(int column, const QString &text, const TChannelTexts &texts) {
+  if (IsFrequency(column)) return text.isEmpty() ? text : ChannelFrequencyEntry(text, CurrentFrequencyLimits()).Text;
+  if (IsTone(column)) return ToneEntry(text, texts.NoneText).Text;
+  return text;
 }
 
-void Channel(int n) {
-  const TChannel ch = ReadChannel(n);
-  if (!ch.Present) return;
+// Commits a text in one cell of channel n: the cell then shows what was stored, and only the
+// column's bytes changed.
+void Commit(int n, int column, const QString &text, const TChannelTexts &texts) {
+  const QString entry = Committed(column, text, texts);
+  const auto fieldText = ChannelFieldText(column, entry, texts);
+  const QString what = QStringLiteral("channel %1 column %2").arg(n).arg(column);
+  if (!fieldText) FuzzFail(Target, what + QStringLiteral(": \"%1\" has no field text").arg(entry));
+  Stores(what, FieldBytes(n, column, *fieldText), [&] {
+    if (!WriteChannelField(AppState.Image, n, TChannelField(ChannelColumn(column).Field), *fieldText))
+      FuzzFail(Target, what + QStringLiteral(": \"%1\" refused").arg(*fieldText));
+  });
+  const QString shown = ChannelRowTexts(AppState.Image, n, texts).value(column);
+  if (column != ColRx || !entry.isEmpty())   // an emptied channel shows only its number
+    Same(what, entry, shown, IsTone(column) ? Qt::CaseInsensitive : Qt::CaseSensitive);
+}
+
+void Channel(int n, const TChannelTexts &texts) {
+  TImage &img = AppState.Image;
   const int r = TChannelRecord::Offset(n);
-  WriteFrequency(n, RxFreq, StoredFrequency(ShownFrequency(ch.Rx)));
-  WriteTone(n, RxTone, StoredTone(ch.RxTone));
-  WriteTone(n, TxTone, StoredTone(ch.TxTone));
-  for (int f = BusyLockBit; f <= WhisperOffBit; ++f) {
-    const int bit = f - BusyLockBit;
-    const bool on = AppState.Image.Bit(r + TChannelRecord::Flags, bit);
-    const quint8 flags = AppState.Image.Byte(r + TChannelRecord::Flags);
-    const QString what = QStringLiteral("channel %1 flag %2").arg(n).arg(bit);
-    Stores(what, {{r + TChannelRecord::Flags, 1}}, [&] { WriteChannelField(n, TChannelField(f), on ? "1" : "0"); });
-    if (AppState.Image.Byte(r + TChannelRecord::Flags) != flags) FuzzFail(Target, what + QStringLiteral(" changed the flags"));
-  }
-  // The transmit frequency last: an empty one clears the transmit tone as well.
-  WriteFrequency(n, TxFreq, StoredFrequency(ShownFrequency(ch.Tx)));
+  // The whole row as shown, stored back: the same texts, nothing outside the record.
+  const QStringList row = ChannelRowTexts(img, n, texts);
+  Stores(QStringLiteral("channel %1 row").arg(n), {{r, TChannelRecord::Size}}, [&] {
+    if (!WriteChannelRowTexts(img, n, row, texts)) FuzzFail(Target, QStringLiteral("channel %1: its own row refused").arg(n));
+  });
+  if (ChannelRowTexts(img, n, texts) != row) FuzzFail(Target, QStringLiteral("channel %1 shows another row once stored").arg(n));
+  if (!ReadChannel(img, n).Present) return;
+  // Each cell as an editor commits it, the receive frequency first and the transmit one last
+  // (emptied, it takes the transmit tone along).
+  for (int column = ColRx + 1; column < ChannelColumnCount; ++column)
+    if (column != ColTx) Commit(n, column, ChannelRowTexts(img, n, texts).value(column), texts);
+  Commit(n, ColRx, ChannelRowTexts(img, n, texts).value(ColRx), texts);
+  Commit(n, ColTx, ChannelRowTexts(img, n, texts).value(ColTx), texts);
 }
 
 void Settings() {
@@ -123,13 +122,16 @@ void Identity() {
   WriteTimeText();
 }
 
-// Typed texts through the entry rules of the tone and frequency cells, into channel 1.
-void Typed(const QString &text) {
-  WriteTone(1, RxTone, StoredTone(text));
-  const QString frequency = StoredFrequency(text);
-  if (!frequency.isEmpty()) WriteFrequency(1, RxFreq, frequency);
-  if (const auto test = TestFrequencyEntry(text); test && !test->isEmpty())
-    if (!FreqToBcd(*test)) FuzzFail(Target, QStringLiteral("test frequency \"%1\" cannot be stored").arg(*test));
+// Typed texts through the entry rules of channel 1's cells and of the test frequency table.
+void Typed(const QString &text, const TChannelTexts &texts) {
+  if (!ReadChannel(AppState.Image, 1).Present) {
+    const QString rx = Committed(ColRx, text, texts);
+    if (rx.isEmpty() || !NewChannel(AppState.Image, 1, rx)) return;
+  }
+  for (const int column : {ColRxTone, ColTxTone, ColRx, ColTx}) Commit(1, column, text, texts);
+  const TEntryVerdict test = TestFrequencyEntry(text, CurrentFrequencyLimits());
+  if (test.Kind != TVerdict::NotANumber && test.Kind != TVerdict::Empty && !FreqToBcd(test.Text))
+    FuzzFail(Target, QStringLiteral("test frequency \"%1\" cannot be stored").arg(test.Text));
 }
 }
 
@@ -141,11 +143,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // The radio's 368 bytes, then the two password texts; what is missing stays blank.
   AppState.Image.SetBytes(Layout::RadioStart, bytes.left(Layout::RadioSize));
   AppState.Image.SetBytes(Layout::Password, bytes.mid(Layout::RadioSize, 2 * Layout::PasswordWidth));
-  for (int n = 1; n <= AppState.ChannelCount; ++n) Channel(n);
+  const TChannelTexts texts = BuiltInChannelTexts();
+  for (int n = 1; n <= AppState.ChannelCount; ++n) Channel(n, texts);
   Settings();
   Identity();
   for (const QByteArray &line : bytes.mid(Layout::RadioSize + 2 * Layout::PasswordWidth).split('\n'))
-    Typed(QString::fromUtf8(line));
+    Typed(QString::fromUtf8(line), texts);
 
   // Normalisation touches the settings and the band code only, and once is enough.
   Stores(QStringLiteral("FixImage"), {{Layout::FunctionStart, Layout::FunctionSize}, {Layout::IdentBandCode, 1}}, [] { FixImage(); });

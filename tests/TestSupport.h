@@ -1,13 +1,40 @@
 #pragma once
-// Shared test fixtures: a scripted message box and a fresh program state in a temporary directory.
+// Shared test fixtures: a scripted message box, a fresh program state in a temporary directory,
+// file helpers and a radio memory pattern.
 #include "core/AllClass.h"
 #include "core/Clock.h"
 #include "core/Maindb.h"
 #include "core/ShowMsg.h"
 #include <QDateTime>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QtTest>
 #include <deque>
+
+inline QByteArray ReadFile(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void WriteFile(const QString &path, const QByteArray &bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QCOMPARE(f.write(bytes), qint64(bytes.size()));
+}
+
+// The radio's 368 bytes of memory (image offsets 16 to 383), in which neighbouring bytes differ
+// and every byte value occurs (0xFF included), so that a byte in the wrong place shows; with the
+// function settings in range and an identification block of the given model and band code.
+// Another step gives another pattern (data to write that differs from what a radio holds).
+inline QByteArray PatternMemory(const QByteArray &code = "6405", quint8 band = 244, int step = 7) {
+  QByteArray m(368, '\0');
+  for (int i = 0; i < m.size(); ++i) m[i] = char((i * step + 3) & 0xFF);
+  const char settings[20] = {1, 1, 0, 0, 4, 1, 1, 1, 0, 1, char(0xFF), char(0xFF), 0x21, 1, 4, char(0xFF), 1, 5, 1, 6};
+  m.replace(288, 20, QByteArray(settings, 20));
+  m.replace(320, 8, "P" + code + QByteArray(1, char(band)) + QByteArray(2, '\0'));
+  return m;
+}
 
 // Records every ShowMsg call and answers questions from a queue (No when the queue is empty).
 class TMsgScript {

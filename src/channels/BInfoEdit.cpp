@@ -1,15 +1,15 @@
 #include "channels/BInfoEdit.h"
-#include "channels/KeyFilter.h"
+#include "channels/ChannelModel.h"
+#include "ui/KeyFilter.h"
 #include "channels/ToneOption.h"
-#include "channels/ToneTables.h"
+#include "core/ToneTables.h"
 #include "core/AllClass.h"
+#include "core/ChannelRows.h"
 #include "core/Language.h"
-#include "core/ShowMsg.h"
 #include "image/Codecs.h"
-#include "image/FunctionSettings.h"
-#include "image/ImageRoutines.h"
-#include "shell/ChildWindow.h"
-#include "shell/TranslateForm.h"
+#include "ui/ChildWindow.h"
+#include "ui/MsgBox.h"
+#include "ui/TranslateForm.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,7 +45,8 @@ public:
 };
 }
 
-TfBInfoEdit::TfBInfoEdit(QWidget *parent) : QWidget(parent) {
+TfBInfoEdit::TfBInfoEdit(TChannelTableModel *model, QWidget *parent)
+    : QWidget(parent), Channels(model ? model : &TChannelTableModel::Program()) {
   setObjectName(QStringLiteral("fBInfoEdit"));
   setWindowTitle(QStringLiteral("Channel Edit"));
 
@@ -83,9 +84,9 @@ TfBInfoEdit::TfBInfoEdit(QWidget *parent) : QWidget(parent) {
   cbQT = toneBox("cbQT");
   cbDQT = toneBox("cbDQT");
   cbkz = Named(new QComboBox(tsInfo), "cbkz");
-  cbkz->addItems(WidthTexts());
+  cbkz->addItems(BuiltInChannelTexts().Width);
   cbfsgl = Named(new QComboBox(tsInfo), "cbfsgl");
-  cbfsgl->addItems(PowerTexts());
+  cbfsgl->addItems(BuiltInChannelTexts().Power);
   const auto check = [this](const char *name, const char *text) {
     return Named(new QCheckBox(QString::fromLatin1(text), tsInfo), name);
   };
@@ -134,11 +135,18 @@ TfBInfoEdit::TfBInfoEdit(QWidget *parent) : QWidget(parent) {
   for (QCheckBox *box : {chsmtj, chfm, chCp, chSr, chWp, chpppy})
     connect(box, &QCheckBox::clicked, this, [this] { WriteChannel(); });
   connect(btnClose, &QPushButton::clicked, this, [this] { CloseChildWindow(this); });
+
+  // A change from elsewhere (the table), another current channel, another image: show it.
+  const auto follow = [this] { if (!Writing && isVisible()) ShowChannel(); };
+  connect(Channels, &QAbstractItemModel::dataChanged, this, follow);
+  connect(Channels, &QAbstractItemModel::modelReset, this, follow);
+  connect(Channels, &TChannelTableModel::CurrentChannelChanged, this, follow);
 }
 
 // Closing a window with a cell or a box still being edited commits it while the children go;
 // by then this window is no longer there to take the change.
 TfBInfoEdit::~TfBInfoEdit() {
+  disconnect(Channels, nullptr, this, nullptr);
   for (QObject *child : findChildren<QObject *>()) disconnect(child, nullptr, this, nullptr);
 }
 
@@ -167,31 +175,28 @@ void TfBInfoEdit::ClearEditing() {
 
 void TfBInfoEdit::ShowChannel() {
   ++Loading;
-  sexd->setValue(AppState.CurrentChannel);
-  const TChannel ch = ReadChannel(AppState.CurrentChannel);
+  const int n = Channels->CurrentChannel();
+  sexd->setValue(n);
+  const TChannel ch = Channels->Channel(n);
   if (ch.Present) {
+    // The frequencies as the channel rows show them; lists and check boxes by their column's bit
+    // (a box is ticked when its feature's bit is 0).
+    const TChannelTexts texts = BuiltInChannelTexts();
     EnableEditing(true);
-    eRx->setText(FreqText(ch.Rx));
+    eRx->setText(ChannelCellText(ch, n, ColRx, texts));
     const auto showTone = [](QComboBox *box, const QString &tone) {
       if (tone.isEmpty()) box->setCurrentIndex(0);
       else box->setEditText(tone);
     };
     showTone(cbQT, ch.RxTone);
     showTone(cbDQT, ch.TxTone);
-    if (ch.Tx >= 0) {
-      eTX->setText(FreqText(ch.Tx));
-      cbDQT->setEnabled(true);
-    } else {
-      eTX->clear();
-      cbDQT->setCurrentIndex(0);
-      cbDQT->setEnabled(false);
-    }
-    cbkz->setCurrentIndex(ch.Flags[ChannelBit::Narrow]);
-    cbfsgl->setCurrentIndex(ch.Flags[ChannelBit::HighPower]);
-    chsmtj->setChecked(!ch.Flags[ChannelBit::ScanOff]);
-    chCp->setChecked(!ch.Flags[ChannelBit::CompanderOff]);
-    chfm->setChecked(!ch.Flags[ChannelBit::BusyLockOff]);
-    chSr->setChecked(!ch.Flags[ChannelBit::ScramblerOff]);
+    eTX->setText(ChannelCellText(ch, n, ColTx, texts));
+    cbDQT->setEnabled(!eTX->text().isEmpty());
+    if (eTX->text().isEmpty()) cbDQT->setCurrentIndex(0);
+    cbkz->setCurrentIndex(ChannelCellBit(ch, ColWidth));
+    cbfsgl->setCurrentIndex(ChannelCellBit(ch, ColPower));
+    const std::pair<QCheckBox *, int> boxes[] = {{chsmtj, ColScan}, {chCp, ColCompander}, {chfm, ColBusy}, {chSr, ColScrambler}};
+    for (const auto &[box, column] : boxes) box->setChecked(ChannelCellBit(ch, column) == 0);
   } else {
     ClearEditing();
     EnableEditing(false);
@@ -201,10 +206,9 @@ void TfBInfoEdit::ShowChannel() {
 
 void TfBInfoEdit::WriteChannel() {
   if (Loading) return;
-  const int n = AppState.CurrentChannel;
-  const QByteArray before = AppState.Image.Bytes(TChannelRecord::Offset(n), TChannelRecord::Size);
   const auto tone = [](const QComboBox *box) { return ToneFieldText(box->currentText(), box->itemText(0)); };
-  const std::pair<TChannelField, QString> fields[] = {
+  ++Writing;
+  const bool stored = Channels->WriteFields(Channels->CurrentChannel(), {
       {RxFreq, eRx->text().trimmed()},
       {TxFreq, eTX->text().trimmed()},
       {RxTone, tone(cbQT)},
@@ -216,17 +220,11 @@ void TfBInfoEdit::WriteChannel() {
       {CompanderOffBit, BitText(chCp->isChecked())},
       {ScramblerOffBit, BitText(chSr->isChecked())},
       {WhisperOffBit, BitText(chWp->isChecked())},
-  };
-  bool refused = false;
-  for (const auto &[field, text] : fields) refused = !WriteChannelField(n, field, text) || refused;
-  if (refused) {
-    // A text the record cannot take (a frequency left unreadable, say) is not kept on screen:
-    // the form shows the channel as stored. Only what was stored marks the image modified.
-    ShowChannel();
-    if (AppState.Image.Bytes(TChannelRecord::Offset(n), TChannelRecord::Size) == before) return;
-  }
-  AppState.Modified = true;
-  emit ChannelWritten();
+  });
+  --Writing;
+  // A text the record cannot take (a frequency left unreadable, say) is not kept on screen:
+  // the form shows the channel as stored.
+  if (!stored) ShowChannel();
 }
 
 void TfBInfoEdit::eRxChange() {
@@ -238,12 +236,14 @@ void TfBInfoEdit::eRxChange() {
     EnableEditing(false);
     return;
   }
-  const auto number = ParseNumber(text);
-  if (!number) {
-    ShowMsg(Messages.Caution, Messages.ErrRange, MsgInfo);
+  const TEntryVerdict entry = ChannelFrequencyEntry(text, CurrentFrequencyLimits());
+  // A text that is no number is kept to be corrected, and nothing is written.
+  if (entry.Kind == TVerdict::NotANumber) {
+    ShowCaution(Messages.ErrRange);
     return;
   }
-  const QString shown = ChannelFrequencyText(*number);
+  ShowCaution(FrequencyWarning(entry.Kind));
+  const QString shown = entry.Text;
   ++Loading;
   eRx->setText(shown);
   EnableEditing(true);
@@ -260,13 +260,14 @@ void TfBInfoEdit::eTXChange() {
     cbDQT->setCurrentIndex(0);
     cbDQT->setEnabled(false);
   } else {
-    const auto number = ParseNumber(text);
-    if (!number) {
-      ShowMsg(Messages.Caution, Messages.ErrRange, MsgInfo);
+    const TEntryVerdict entry = ChannelFrequencyEntry(text, CurrentFrequencyLimits());
+    if (entry.Kind == TVerdict::NotANumber) {
+      ShowCaution(Messages.ErrRange);
       return;
     }
+    ShowCaution(FrequencyWarning(entry.Kind));
     ++Loading;
-    eTX->setText(ChannelFrequencyText(*number));
+    eTX->setText(entry.Text);
     --Loading;
     cbDQT->setEnabled(true);
     cbQT->setFocus();
@@ -276,7 +277,7 @@ void TfBInfoEdit::eTXChange() {
 
 void TfBInfoEdit::ToneChange(QComboBox *box) {
   if (Loading) return;
-  const QString shown = ToneEntryText(box->currentText(), box->itemText(0));
+  const QString shown = ToneEntry(box->currentText(), box->itemText(0)).Text;
   ++Loading;
   if (shown == box->itemText(0)) box->setCurrentIndex(0);
   else box->setEditText(shown);
@@ -285,8 +286,7 @@ void TfBInfoEdit::ToneChange(QComboBox *box) {
 }
 
 void TfBInfoEdit::sexdChange(int channel) {
-  AppState.CurrentChannel = qBound(1, channel, AppState.ChannelCount);
-  emit ChannelStepped();
+  Channels->SelectChannel(qBound(1, channel, AppState.ChannelCount));
   ShowChannel();
 }
 

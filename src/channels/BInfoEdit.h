@@ -9,15 +9,19 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class TChannelTableModel;
 
 class TfBInfoEdit : public QWidget {
   Q_OBJECT
 public:
-  explicit TfBInfoEdit(QWidget *parent = nullptr);
+  // The form edits the model's channels; without one, those of the program's document. It shows
+  // the model's current channel and follows every change the model reports.
+  explicit TfBInfoEdit(TChannelTableModel *model = nullptr, QWidget *parent = nullptr);
   ~TfBInfoEdit() override;
 
   void ShowChannel();          // fills the controls from the record of CurrentChannel
   void LoadFromImage() { ShowChannel(); }
+  TChannelTableModel *Model() const { return Channels; }
 
   QTabWidget *pcInfo;
   QWidget *tsInfo;
@@ -27,10 +31,6 @@ public:
   QComboBox *cbQT, *cbDQT, *cbkz, *cbfsgl;
   QCheckBox *chsmtj, *chfm, *chCp, *chSr, *chWp, *chpppy;
   QPushButton *btnClose;
-
-signals:
-  void ChannelWritten();       // the record of CurrentChannel changed
-  void ChannelStepped();       // the channel number box moved to another channel
 
 protected:
   void showEvent(QShowEvent *e) override;
@@ -44,5 +44,7 @@ private:
   void eTXChange();
   void ToneChange(QComboBox *box);
   void sexdChange(int channel);
+  TChannelTableModel *Channels;
   int Loading = 0;
+  int Writing = 0;   // the form's own write: the model's report of it needs no refresh
 };

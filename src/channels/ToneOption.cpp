@@ -1,6 +1,6 @@
 #include "channels/ToneOption.h"
-#include "channels/ToneTables.h"
-#include "shell/TranslateForm.h"
+#include "core/ToneTables.h"
+#include "ui/TranslateForm.h"
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>

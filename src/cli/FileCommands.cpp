@@ -2,10 +2,11 @@
 #include "cli/CliCommon.h"
 #include "core/AllClass.h"
 #include "core/AppImage.h"
+#include "core/ChannelRows.h"
 #include "core/Language.h"
 #include "core/MacType.h"
 #include "image/Codecs.h"
-#include "image/FunctionSettings.h"
+#include "core/FunctionSettings.h"
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -77,21 +78,11 @@ int CmdInfo(QStringList args) {
   Out(QStringLiteral("Write time:     %1").arg(WriteTimeText()));
   Out(QString());
 
-  const QStringList titles = {"Channel No.", "RX Frequency", "TX Frequency", "QT/DQT Dec", "QT/DQT Enc",
-                              "TX Power", "W/N", "Scan Add", "Compander", "Scrambler", "Busy Lock"};
+  // The channel table's rows with its built-in texts.
+  const TChannelTexts texts = BuiltInChannelTexts();
+  const QStringList &titles = texts.Titles;
   QList<QStringList> rows;
-  for (int n = 1; n <= AppState.ChannelCount; ++n) {
-    const TChannel ch = ReadChannel(n);
-    QStringList row{QString::number(n)};
-    if (ch.Present) {
-      const QString none = QStringLiteral("None");
-      row << FreqText(ch.Rx) << (ch.Tx < 0 ? QString() : FreqText(ch.Tx))
-          << (ch.RxTone.isEmpty() ? none : ch.RxTone) << (ch.TxTone.isEmpty() ? none : ch.TxTone)
-          << PowerTexts()[ch.Flags[3]] << WidthTexts()[ch.Flags[2]] << YesNoTexts()[ch.Flags[4]]
-          << YesNoTexts()[ch.Flags[5]] << YesNoTexts()[ch.Flags[6]] << YesNoTexts()[ch.Flags[0]];
-    }
-    rows << row;
-  }
+  for (int n = 1; n <= AppState.ChannelCount; ++n) rows << ChannelRowTexts(AppState.Image, n, texts);
   QList<int> widths;
   for (int c = 0; c < titles.size(); ++c) {
     int w = int(titles[c].size());

@@ -27,12 +27,12 @@ bool ChoosePort(QStringList &args, TLinkEngine &engine) {
   const QString port = TakeOption(args, QStringLiteral("--port"), &given);
   if (given && port.trimmed().isEmpty()) return false;
   if (port.contains('/')) {
-    engine.Device = port;
+    engine.SetDevice(port);
   } else if (!port.isEmpty()) {
-    engine.PortName = port.toUpper();
+    engine.SetPortName(port.toUpper());
   } else {
     CheckComPort();
-    engine.PortName = AppState.ComPort;
+    engine.SetPortName(AppState.ComPort);
   }
   return true;
 }
@@ -61,9 +61,9 @@ bool CheckOutputFile(const QString &path, QString *error) {
 }
 
 QString Where(const TLinkEngine &engine) {
-  if (!engine.Device.isEmpty()) return engine.Device;
-  const QString device = PortDevice(engine.PortName);
-  return device.isEmpty() ? engine.PortName : QStringLiteral("%1 (%2)").arg(engine.PortName, device);
+  if (!engine.Device().isEmpty()) return engine.Device();
+  const QString device = PortDevice(engine.PortName());
+  return device.isEmpty() ? engine.PortName() : QStringLiteral("%1 (%2)").arg(engine.PortName(), device);
 }
 
 QString OneLine(QString text) { return text.replace('\n', ' ').simplified(); }
@@ -102,30 +102,31 @@ TLinkOutcome RunTransfer(TLinkEngine &engine, bool force, const char *verb) {
   TProgress progress(verb);
   QEventLoop loop;
   QObject::connect(&engine, &TLinkEngine::Ended, &loop, &QEventLoop::quit);
-  QObject::connect(&engine, &TLinkEngine::Changed, &loop, [&] { progress.Show(engine.Blocks); });
+  QObject::connect(&engine, &TLinkEngine::Changed, &loop, [&] { progress.Show(engine.Blocks()); });
   QTimer limit;
   limit.setSingleShot(true);
+  bool hung = false;
   QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
-    engine.Outcome = TLinkOutcome::Broken;
+    hung = true;
     loop.quit();
   });
   if (engine.Show()) {
     engine.Start();
-    if (engine.Outcome == TLinkOutcome::Running) {
+    if (engine.Outcome() == TLinkOutcome::Running) {
       limit.start(TransferLimitMs);
       loop.exec();
     }
   }
   engine.ClosePort();
   SetMsgHandler(previous);
-  return engine.Outcome;
+  return hung ? TLinkOutcome::Broken : engine.Outcome();
 }
 
 int Failure(TLinkOutcome outcome, const TLinkEngine &engine, bool writing) {
   const QString where = Where(engine);
   switch (outcome) {
   case TLinkOutcome::PortError:
-    return Fail(ExitPort, QStringLiteral("cannot open the port: %1").arg(OneLine(engine.PortDetails)));
+    return Fail(ExitPort, QStringLiteral("cannot open the port: %1").arg(OneLine(engine.PortDetails())));
   case TLinkOutcome::NoAnswer:
     return Fail(ExitNoAnswer, QStringLiteral("the radio does not answer on %1. %2").arg(where, Messages.ComError));
   case TLinkOutcome::ModelRefused:
@@ -137,9 +138,9 @@ int Failure(TLinkOutcome outcome, const TLinkEngine &engine, bool writing) {
                                .arg(engine.ReplyModelCode(), AppState.ModelCode));
   default:
     if (writing)
-      return Fail(ExitBroken, QStringLiteral("the write broke off. %1 %2").arg(BrokenWriteText(engine.Blocks), Messages.ComError));
+      return Fail(ExitBroken, QStringLiteral("the write broke off. %1 %2").arg(BrokenWriteText(engine.Blocks()), Messages.ComError));
     return Fail(ExitBroken, QStringLiteral("the transfer broke off after %1 of %2 blocks. %3")
-                                .arg(engine.Blocks)
+                                .arg(engine.Blocks())
                                 .arg(Frame::BlockCount)
                                 .arg(Messages.ComError));
   }
@@ -176,7 +177,7 @@ int CmdRead(QStringList args) {
   TPosixSerialPort port;
   TRealLinkClock clock;
   TReadEngine engine(port, clock);
-  engine.Document = &AppState.Document;   // a completed read replaces the document, as in the window
+  engine.SetDocument(&AppState.Document);   // a completed read replaces the document, as in the window
   if (!ChoosePort(args, engine)) return EmptyPort();
   const QString out = TakeOption(args, QStringLiteral("-o"));
   if (out.isEmpty() || !args.isEmpty()) return Fail(ExitUsage, QStringLiteral("usage: read [--port NAME|DEVICE] -o FILE"));

@@ -1,8 +1,8 @@
 #include "functions/EmbeddedMessage.h"
-#include "shell/DialogButtons.h"
-#include "functions/CharValidator.h"
-#include "functions/SettingRules.h"
-#include "shell/TranslateForm.h"
+#include "ui/DialogButtons.h"
+#include "ui/CharValidator.h"
+#include "core/SettingRules.h"
+#include "ui/TranslateForm.h"
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>

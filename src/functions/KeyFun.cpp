@@ -1,10 +1,11 @@
 #include "functions/KeyFun.h"
+#include "core/AllClass.h"
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
 
-TfKeyFun::TfKeyFun(QWidget *parent) : TSettingsView(QStringLiteral("fKeyFun"), QStringLiteral("Key Function"), parent) {
+TfKeyFun::TfKeyFun(QWidget *parent) : TSettingsView(QStringLiteral("fKeyFun"), parent) {
   cbKey1 = AddList(QStringLiteral("cbKey1"));
   L0 = AddLabel(QStringLiteral("L0"), windowTitle());
   L1 = ListLabel(cbKey1);
@@ -25,5 +26,5 @@ TfKeyFun::TfKeyFun(QWidget *parent) : TSettingsView(QStringLiteral("fKeyFun"), Q
 
 void TfKeyFun::AddReportRows(TReportTables &tables) {
   LoadFromImage();
-  AddRow(tables, L1->text(), cbKey1->currentText());
+  AddSettingReportRows(tables, AppState.Image, objectName());
 }

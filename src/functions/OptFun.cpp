@@ -1,4 +1,5 @@
 #include "functions/OptFun.h"
+#include "core/AllClass.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -6,7 +7,7 @@
 #include <QLayout>
 
 TfOptFun::TfOptFun(QWidget *parent)
-    : TSettingsView(QStringLiteral("fOptFun"), QStringLiteral("Optional Function"), parent) {
+    : TSettingsView(QStringLiteral("fOptFun"), parent) {
   // Made in keyboard order.
   cbSQvelch = AddList(QStringLiteral("cbSQvelch"));
   cbTxTimeout = AddList(QStringLiteral("cbTxTimeout"));
@@ -21,10 +22,6 @@ TfOptFun::TfOptFun(QWidget *parent)
   cbVolLow = AddCheck(QStringLiteral("cbVolLow"));
   cbBeepTone = AddCheck(QStringLiteral("cbBeepTone"));
   cxWhisper = AddList(QStringLiteral("cxWhisper"));
-  // Squelch levels are numbers in every language; of the time-outs only "Off" is a word.
-  cbSQvelch->setProperty("tag", -2);
-  cbTxTimeout->setProperty("tag", -3);
-
   for (QComboBox *list : {cbSQvelch, cbTxTimeout, cxWaveof, cbVoice, cxScan, cxFM, cxAlt, cxRevTx, cxRate, cxWhisper}) {
     QLabel *label = ListLabel(list);
     L[label->objectName().mid(1).toUInt()] = label;
@@ -67,11 +64,5 @@ TfOptFun::TfOptFun(QWidget *parent)
 
 void TfOptFun::AddReportRows(TReportTables &tables) {
   LoadFromImage();
-  // A label that is not shown is not printed, so the report follows the window.
-  for (int n = 1; n <= 12; ++n) {
-    if (L[n]->isHidden()) continue;
-    const auto *list = qobject_cast<QComboBox *>(L[n]->buddy());
-    AddRow(tables, L[n]->text(), list ? list->currentText() : QString());
-  }
-  for (QCheckBox *box : {cbBeepTone, cbVolhigh, cbVolLow}) AddRow(tables, box->text(), OnOffText(box));
+  AddSettingReportRows(tables, AppState.Image, objectName());
 }

@@ -1,13 +1,12 @@
 #include "functions/SettingsView.h"
 #include "core/AllClass.h"
-#include "core/Language.h"
-#include "shell/TranslateForm.h"
+#include "ui/TranslateForm.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 
-TSettingsView::TSettingsView(const QString &name, const QString &caption, QWidget *parent)
-    : TChildView(name, caption, parent) {}
+TSettingsView::TSettingsView(const QString &name, QWidget *parent)
+    : TChildView(name, SettingWindowCaption(name), parent) {}
 
 const TFunctionSetting &TSettingsView::Setting(const QString &control) const {
   const TFunctionSetting *s = FindFunctionSetting(control);
@@ -20,6 +19,7 @@ QComboBox *TSettingsView::AddList(const QString &control) {
   auto *list = new QComboBox(this);
   list->setObjectName(control);
   list->addItems(s.Entries);
+  if (s.Tag) list->setProperty("tag", s.Tag);
   connect(list, &QComboBox::currentIndexChanged, this, &TSettingsView::ComborPropertiesChange);
   Bound.push_back({&s, list, nullptr});
   return list;
@@ -67,14 +67,3 @@ void TSettingsView::StoreToImage() {
 void TSettingsView::ComborPropertiesChange() {
   if (!Loading) StoreToImage();
 }
-
-void TSettingsView::AddRow(TReportTables &tables, const QString &field, const QString &value) const {
-  TReportRow row;
-  row.TypeID = ReportFunctionGroup;
-  row.TypeName = windowTitle();
-  row.AField = field;
-  row.AValue = value;
-  tables.myAdo.push_back(row);
-}
-
-QString TSettingsView::OnOffText(const QCheckBox *box) { return box->isChecked() ? Messages.Open : Messages.Close; }

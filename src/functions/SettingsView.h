@@ -1,9 +1,9 @@
 #pragma once
 // What the key, VOX and optional-function views share: controls made from the settings table,
 // loading without writing back, and the rewrite of every one of the view's bytes on a change.
-#include "core/ReportTables.h"
-#include "functions/ChildView.h"
-#include "image/FunctionSettings.h"
+#include "core/ReportRows.h"
+#include "ui/ChildView.h"
+#include "core/FunctionSettings.h"
 #include <vector>
 
 class QCheckBox;
@@ -20,7 +20,8 @@ public:
   void ComborPropertiesChange();
 
 protected:
-  TSettingsView(const QString &name, const QString &caption, QWidget *parent);
+  // The window of the setting table's window name, with its built-in caption.
+  TSettingsView(const QString &name, QWidget *parent);
   // A fixed list with the entries of its setting; a change rewrites the view's bytes.
   QComboBox *AddList(const QString &control);
   // A check box; with store false the view connects the click itself.
@@ -29,9 +30,6 @@ protected:
   QLabel *ListLabel(QComboBox *list);
   QLabel *AddLabel(const QString &name, const QString &text);
   virtual void ControlsLoaded() {}
-
-  void AddRow(TReportTables &tables, const QString &field, const QString &value) const;
-  static QString OnOffText(const QCheckBox *box);
 
 private:
   struct TBound {

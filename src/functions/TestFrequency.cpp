@@ -1,9 +1,11 @@
 #include "functions/TestFrequency.h"
-#include "shell/DialogButtons.h"
+#include "ui/DialogButtons.h"
+#include "core/ChannelRows.h"
 #include "core/Language.h"
 #include "core/ShowMsg.h"
-#include "functions/SettingRules.h"
-#include "shell/TranslateForm.h"
+#include "core/SettingRules.h"
+#include "ui/MsgBox.h"
+#include "ui/TranslateForm.h"
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -89,10 +91,11 @@ TfTestFrequency::TfTestFrequency(QWidget *parent) : QDialog(parent) {
 
 void TfTestFrequency::gvDataSetForeText(int row, int column, const QString &text) {
   if (column < 1 || column > 2) return;
-  const auto stored = TestFrequencyEntry(text);
-  if (!stored) return;
-  gvData->item(row, column)->setText(*stored);
-  if (!stored->isEmpty()) Edited = true;
+  const TEntryVerdict entry = TestFrequencyEntry(text, CurrentFrequencyLimits());
+  if (entry.Kind == TVerdict::NotANumber) return;
+  ShowCaution(FrequencyWarning(entry.Kind));
+  gvData->item(row, column)->setText(entry.Text);
+  if (entry.Kind != TVerdict::Empty) Edited = true;
 }
 
 void TfTestFrequency::btnOkClick() { accept(); }

@@ -1,11 +1,12 @@
 #include "functions/VoxFun.h"
+#include "core/AllClass.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
 
-TfVoxFun::TfVoxFun(QWidget *parent) : TSettingsView(QStringLiteral("fVoxFun"), QStringLiteral("Vox Function"), parent) {
+TfVoxFun::TfVoxFun(QWidget *parent) : TSettingsView(QStringLiteral("fVoxFun"), parent) {
   chVoxFun = AddCheck(QStringLiteral("chVoxFun"), false);
   connect(chVoxFun, &QCheckBox::toggled, this, &TfVoxFun::chVoxFunClick);
   cbVoxLevel = AddList(QStringLiteral("cbVoxLevel"));
@@ -45,7 +46,5 @@ void TfVoxFun::ControlsLoaded() { EnableDetails(); }
 
 void TfVoxFun::AddReportRows(TReportTables &tables) {
   LoadFromImage();
-  AddRow(tables, chVoxFun->text(), OnOffText(chVoxFun));
-  AddRow(tables, L1->text(), cbVoxLevel->currentText());
-  AddRow(tables, chVoxInhibit->text(), OnOffText(chVoxInhibit));
+  AddSettingReportRows(tables, AppState.Image, objectName());
 }

@@ -1,7 +1,4 @@
 #include "image/Codecs.h"
-#include "core/AllClass.h"
-#include "core/Language.h"
-#include "core/ShowMsg.h"
 #include <cmath>
 
 namespace {
@@ -95,21 +92,20 @@ double SnapFrequency(double x) {
   return r == 0 ? x : double(a - r) / UnitsPerMHz;
 }
 
-double CheckFrequency(double v) {
-  bool shown = false;
-  if (v > AppState.MaxFreq) {
-    v = AppState.BandHigh;
-    shown = true;
-  } else if (v < AppState.MinFreq) {
-    v = AppState.BandLow;
-    shown = true;
+TEntryVerdict CheckFrequency(double v, const TFrequencyLimits &limits) {
+  TEntryVerdict verdict;
+  if (v > limits.MaxFreq) {
+    v = limits.BandHigh;
+    verdict.Kind = TVerdict::Snapped;
+  } else if (v < limits.MinFreq) {
+    v = limits.BandLow;
+    verdict.Kind = TVerdict::Snapped;
+  } else if (v > limits.BandHigh || v < limits.BandLow) {
+    verdict.Kind = TVerdict::OutOfBand;
   }
-  if (shown) {
-    ShowMsg(Messages.Caution, Messages.ErrRange, MsgInfo);
-  } else if (v > AppState.BandHigh || v < AppState.BandLow) {
-    ShowMsg(Messages.Caution, Messages.OutRange, MsgInfo);
-  }
-  return v;
+  verdict.Value = v;
+  verdict.Text = FreqText(v);
+  return verdict;
 }
 
 QString NormalizeTone(const QString &typed) {
@@ -128,11 +124,35 @@ QString NormalizeTone(const QString &typed) {
   return QStringLiteral("D777N");
 }
 
-QString ChannelFrequencyText(double typed) { return FreqText(SnapFrequency(CheckFrequency(typed))); }
-
-QString ToneEntryText(const QString &typed, const QString &noneText) {
+TEntryVerdict ChannelFrequencyEntry(const QString &typed, const TFrequencyLimits &limits) {
   const QString text = typed.trimmed();
-  return text.isEmpty() || text == noneText ? noneText : NormalizeTone(text);
+  TEntryVerdict verdict;
+  if (text.isEmpty()) {
+    verdict.Kind = TVerdict::Empty;
+    return verdict;
+  }
+  if (const auto number = ParseNumber(text)) {
+    verdict = CheckFrequency(*number, limits);
+  } else {
+    verdict.Kind = TVerdict::NotANumber;
+    verdict.Value = limits.BandHigh;
+  }
+  verdict.Value = SnapFrequency(verdict.Value);
+  verdict.Text = FreqText(verdict.Value);
+  return verdict;
+}
+
+TEntryVerdict ToneEntry(const QString &typed, const QString &noneText) {
+  const QString text = typed.trimmed();
+  TEntryVerdict verdict;
+  if (text.isEmpty() || text == noneText) {
+    verdict.Kind = TVerdict::Empty;
+    verdict.Text = noneText;
+    return verdict;
+  }
+  verdict.Text = NormalizeTone(text);
+  if (verdict.Text != text) verdict.Kind = TVerdict::Snapped;
+  return verdict;
 }
 
 QString ToneFieldText(const QString &shown, const QString &noneText) {

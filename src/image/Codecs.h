@@ -17,17 +17,40 @@ std::optional<double> BcdToFreq(quint8 b0, quint8 b1, quint8 b2, quint8 b3);
 std::optional<TTone2> ToneToBytes(const QString &text);
 QString BytesToTone(quint8 b0, quint8 b1);   // empty for no tone
 double SnapFrequency(double x);
-// Checks a typed frequency against the model's limits and the current band, showing
-// ErrRange or OutRange (caption Caution); returns the value to store.
-double CheckFrequency(double v);
 QString NormalizeTone(const QString &text);
 
-// What a channel editor shows and stores for a typed frequency: checked against the model and
-// the band (showing the message), snapped to the channel raster, with five decimals.
-QString ChannelFrequencyText(double typed);
-// A tone box's entry as the channel editors show it: the none text for an empty entry or the
-// none text itself, otherwise the normalised tone.
-QString ToneEntryText(const QString &typed, const QString &noneText);
+// The limits a typed frequency is checked against (MHz): the model's, and the current band's.
+struct TFrequencyLimits {
+  double MaxFreq = 0, MinFreq = 0, BandHigh = 0, BandLow = 0;
+};
+
+// What an entry rule made of a typed value. The windows turn it into their messages.
+enum class TVerdict {
+  Accepted,     // taken as typed (a frequency may still be put on the channel raster)
+  Snapped,      // replaced: a frequency beyond the model's limits by the band edge on its side,
+                // a tone by the valid tone NormalizeTone makes of it
+  OutOfBand,    // kept, but outside the current band
+  NotANumber,   // not readable as a frequency
+  Empty         // nothing typed: no frequency, or no tone
+};
+struct TEntryVerdict {
+  TVerdict Kind = TVerdict::Accepted;
+  double Value = 0;   // a frequency: the value in MHz
+  QString Text;       // the text that is shown and stored
+};
+
+// Checks a typed frequency against the limits: above MaxFreq it becomes BandHigh, below
+// MinFreq BandLow (Snapped); otherwise a value outside the band is kept (OutOfBand). Text is
+// the value with five decimals.
+TEntryVerdict CheckFrequency(double v, const TFrequencyLimits &limits);
+// A frequency typed into a channel editor: trimmed, checked, put on the channel raster, with
+// five decimals. Empty for a blank entry. NotANumber for an unreadable one, whose Value and
+// Text are the band's upper edge on the raster (what the channel table stores in its place).
+TEntryVerdict ChannelFrequencyEntry(const QString &typed, const TFrequencyLimits &limits);
+// A tone typed or chosen in a channel editor's tone box: Empty (Text the none text) for a blank
+// entry or the none text itself; otherwise Text is the normalised tone, Accepted when that is
+// the entry itself, Snapped when it was replaced.
+TEntryVerdict ToneEntry(const QString &typed, const QString &noneText);
 // The tone text a shown entry stores: empty for the none text.
 QString ToneFieldText(const QString &shown, const QString &noneText);
 

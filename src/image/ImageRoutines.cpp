@@ -1,10 +1,7 @@
 #include "image/ImageRoutines.h"
-#include "core/AllClass.h"
 #include "image/Codecs.h"
 
 namespace {
-TImage &Img() { return AppState.Image; }
-
 // What NewImage stores in each function-settings byte, and what FixImage does to it.
 enum TFix { KeepBit0, AboveToDefault, TwoNibbles, Unchanged };
 struct TFunctionRule { int Offset; quint8 Blank; TFix Fix; quint8 High; quint8 Default; };
@@ -92,51 +89,4 @@ QString VisibleText(const TImage &image, int offset, int width) {
   QString s;
   for (int i = 0; i < width; ++i) s += VisibleChar(image.Byte(offset + i));
   return s;
-}
-
-TChannel ReadChannel(int n) {
-  TChannel ch;
-  const int r = TChannelRecord::Offset(n);
-  const auto b = [&](int i) { return Img().Byte(r + i); };
-  const auto rx = BcdToFreq(b(0), b(1), b(2), b(3));
-  if (!rx) return ch;
-  ch.Present = true;
-  ch.Rx = *rx;
-  const auto tx = BcdToFreq(b(4), b(5), b(6), b(7));
-  ch.Tx = tx ? *tx : -1.0;
-  ch.RxTone = BytesToTone(b(TChannelRecord::RxTone), b(TChannelRecord::RxTone + 1));
-  ch.TxTone = BytesToTone(b(TChannelRecord::TxTone), b(TChannelRecord::TxTone + 1));
-  for (int bit = 0; bit < 7; ++bit) ch.Flags[bit] = Img().Bit(r + TChannelRecord::Flags, bit) ? 1 : 0;
-  return ch;
-}
-
-bool WriteChannelField(int n, TChannelField field, const QString &text) {
-  const int r = TChannelRecord::Offset(n);
-  switch (field) {
-  case RxFreq:
-  case TxFreq: {
-    const auto bcd = FreqToBcd(text);
-    if (!bcd) return false;
-    const int at = r + (field == RxFreq ? TChannelRecord::RxFreq : TChannelRecord::TxFreq);
-    for (int i = 0; i < 4; ++i) Img().SetByte(at + i, (*bcd)[size_t(i)]);
-    if ((*bcd)[0] == 0xFF) {
-      // An empty receive frequency blanks the record; an empty transmit frequency takes its tone along.
-      if (field == RxFreq) Img().Fill(r + 4, 12, 0xFF);
-      else Img().Fill(r + TChannelRecord::TxTone, 2, 0xFF);
-    }
-    return true;
-  }
-  case RxTone:
-  case TxTone: {
-    const auto tone = ToneToBytes(text);
-    if (!tone) return false;
-    const int at = r + (field == RxTone ? TChannelRecord::RxTone : TChannelRecord::TxTone);
-    Img().SetByte(at, (*tone)[0]);
-    Img().SetByte(at + 1, (*tone)[1]);
-    return true;
-  }
-  default:
-    Img().SetBit(r + TChannelRecord::Flags, int(field) - int(BusyLockBit), text == QLatin1String("1"));
-    return true;
-  }
 }

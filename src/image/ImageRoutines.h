@@ -1,5 +1,5 @@
 #pragma once
-// Routines on a memory image: blank image, stamps, normalisation, channel records. Each works on
+// Routines on a memory image: blank image, stamps, normalisation. Each works on
 // the image it is given; what it needs of the program (model code, band code, clock) comes in
 // as parameters. The same names on the program's document are in core/AppImage.h.
 #include "image/MemoryImage.h"
@@ -19,20 +19,3 @@ void FixImage(TImage &image, quint8 bandCode);
 QChar VisibleChar(quint8 b);
 // The bytes of a fixed-width text field, each through VisibleChar.
 QString VisibleText(const TImage &image, int offset, int width);
-
-struct TChannel {
-  bool Present = false;
-  double Rx = 0, Tx = -1.0;     // MHz; Tx -1.0 when the channel has no transmit frequency
-  QString RxTone, TxTone;       // empty for no tone
-  int Flags[7] = {0, 0, 0, 0, 0, 0, 0};   // bits 0..6 of record byte 12
-};
-
-enum TChannelField {
-  RxFreq = 0, TxFreq = 1, RxTone = 2, TxTone = 3, BusyLockBit = 4, SpareBit = 5, NarrowBit = 6,
-  HighPowerBit = 7, ScanOffBit = 8, CompanderOffBit = 9, ScramblerOffBit = 10, WhisperOffBit = 11
-};
-
-TChannel ReadChannel(int n);
-// Writes one field of channel n from its display text. A text the field cannot hold (not a
-// number, not a tone) writes nothing and gives false.
-bool WriteChannelField(int n, TChannelField field, const QString &text);

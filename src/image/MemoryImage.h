@@ -40,12 +40,6 @@ struct TChannelRecord {
   }
 };
 
-// Flag bits of record byte 12. A 0 bit means "on" for the on/off features.
-namespace ChannelBit {
-constexpr int BusyLockOff = 0, Spare = 1, Narrow = 2, HighPower = 3, ScanOff = 4, CompanderOff = 5,
-              ScramblerOff = 6, WhisperOff = 7;
-}
-
 // Function-settings bytes.
 struct TFunctionByte {
   static constexpr int Voice = 304, VoiceAnnunciation = 305, Scan = 306, VoxFunction = 307, VoxLevel = 308,

@@ -57,6 +57,7 @@ TLinkEngine::~TLinkEngine() = default;
 
 void TLinkEngine::ClosePort() {
   StopTimers();
+  LineErrorHeld = false;   // the window is gone: nobody is left to tell
   Port.Close();
 }
 
@@ -69,14 +70,14 @@ void TLinkEngine::StopTimers() {
 bool TLinkEngine::OpenPort(bool closeFirst, bool discard) {
   if (closeFirst) Port.Close();
   Clock.Pause(LinkTime::OpenPause);
-  const QString name = PortName.isEmpty() ? AppState.ComPort : PortName;
-  const QString device = Device.isEmpty() ? PortDevice(name) : Device;
+  const QString name = FPortName.isEmpty() ? AppState.ComPort : FPortName;
+  const QString device = FDevice.isEmpty() ? PortDevice(name) : FDevice;
   QString reason;
   bool ok = !device.isEmpty();
   if (ok && discard) ok = Port.DiscardInput() && Port.DiscardOutput();
   if (ok) ok = Port.Open(device, &reason);
   if (ok) return true;
-  PortDetails = PortAdvice(Device.isEmpty() ? name : QString(), device, reason, Port.SysError);
+  FPortDetails = PortAdvice(FDevice.isEmpty() ? name : QString(), device, reason, Port.SysError);
   ReportPortError();
   SetOkEnabled(false);   // nothing to start: the window is about to close
   CloseTime->Start();
@@ -84,29 +85,44 @@ bool TLinkEngine::OpenPort(bool closeFirst, bool discard) {
 }
 
 void TLinkEngine::ReportPortError() {
-  if (ErrShown) return;
-  ErrShown = true;
-  Report(Messages.LPortError, TLinkOutcome::PortError, PortDetails);
+  if (FErrShown) return;
+  FErrShown = true;
+  Report(Messages.LPortError, TLinkOutcome::PortError, FPortDetails);
 }
 
 void TLinkEngine::StartFailed() {
-  if (Phase == PhaseHandshake) {
+  if (FPhase == TPhase::Handshake) {
     // The port did open; the line went away while the handshake was being sent (the radio's
     // end hung up, a cable pulled). That is a broken link, not a port that cannot be opened.
     HeadTime->Stop();
     TryTimeTimer();
     return;
   }
-  const QString name = PortName.isEmpty() ? AppState.ComPort : PortName;
-  PortDetails = QStringLiteral("%1: %2.").arg(Device.isEmpty() ? name : Device,
-                                               QString::fromLocal8Bit(std::strerror(Port.SysError)));
+  const QString name = FPortName.isEmpty() ? AppState.ComPort : FPortName;
+  FPortDetails = QStringLiteral("%1: %2.").arg(FDevice.isEmpty() ? name : FDevice,
+                                                QString::fromLocal8Bit(std::strerror(Port.SysError)));
   ReportPortError();
 }
 
+int TLinkEngine::ShowMessage(const QString &text, int kind, const QString &details) {
+  ++MessagesOpen;
+  const int answer = ShowMsg(Messages.Confirmation, text, kind, details);
+  --MessagesOpen;
+  return answer;
+}
+
+bool TLinkEngine::HandleHeldLineError() {
+  if (!LineErrorHeld || MessagesOpen > 0) return false;
+  LineErrorHeld = false;
+  LineErrorNow();
+  return true;
+}
+
 void TLinkEngine::Report(const QString &text, TLinkOutcome outcome, const QString &details) {
-  Outcome = outcome;
-  ShowMsg(Messages.Confirmation, text, MsgInfo, details);
+  FOutcome = outcome;
+  ShowMessage(text, MsgInfo, details);
   emit Ended(outcome);
+  HandleHeldLineError();
 }
 
 void TLinkEngine::Write(const QByteArray &bytes) {
@@ -118,16 +134,16 @@ void TLinkEngine::Discard() {
 }
 
 void TLinkEngine::ResetAttempt() {
-  Phase = PhaseIdle;
-  ErrShown = false;
-  Outcome = TLinkOutcome::Running;
-  Blocks = 0;
+  FPhase = TPhase::Idle;
+  FErrShown = false;
+  FOutcome = TLinkOutcome::Running;
+  FBlocks = 0;
   SetPosition(0);
 }
 
 void TLinkEngine::ClearRx() {
-  RxLen = 0;
-  RxArrived = 0;
+  FRxLen = 0;
+  FRxArrived = 0;
 }
 
 void TLinkEngine::SettleAndHandshake() {
@@ -137,8 +153,8 @@ void TLinkEngine::SettleAndHandshake() {
 }
 
 void TLinkEngine::SendHandshake() {
-  Phase = PhaseHandshake;
-  ExpectLen = Frame::AckLen;
+  FPhase = TPhase::Handshake;
+  FExpectLen = Frame::AckLen;
   ClearRx();
   for (int i = 0; i < Frame::Handshake.size(); ++i) {
     Write(Frame::Handshake.mid(i, 1));
@@ -147,7 +163,7 @@ void TLinkEngine::SendHandshake() {
 }
 
 void TLinkEngine::Send(const QByteArray &frame, int expectLen) {
-  ExpectLen = expectLen;
+  FExpectLen = expectLen;
   ClearRx();
   Write(frame);
   WaitSent();
@@ -164,9 +180,9 @@ void TLinkEngine::WaitSent() {
 
 void TLinkEngine::HandshakeReply() {
   // Some radios send one stray byte first. Only bytes received since the handshake count.
-  if (RxBuf[0] != quint8(Frame::Ack) && !(RxLen >= 2 && RxBuf[1] == quint8(Frame::Ack))) return;
+  if (FRxBuf[0] != quint8(Frame::Ack) && !(FRxLen >= 2 && FRxBuf[1] == quint8(Frame::Ack))) return;
   HeadTime->Stop();
-  Phase = PhaseIdentify;
+  FPhase = TPhase::Identify;
   Clock.Pause(LinkTime::IdentifyPause);
   Send(QByteArray(1, Frame::Identify), Frame::IdentLen);
   HeadTime->Start();
@@ -174,47 +190,47 @@ void TLinkEngine::HandshakeReply() {
 
 QString TLinkEngine::ReplyModelCode() const {
   QString code;
-  for (int i = 0; i < Frame::IdentCodeLen; ++i) code += QChar::fromLatin1(char(RxBuf[Frame::IdentCodePos + i]));
+  for (int i = 0; i < Frame::IdentCodeLen; ++i) code += QChar::fromLatin1(char(FRxBuf[Frame::IdentCodePos + i]));
   return code;
 }
 
 void TLinkEngine::SetPosition(int position) {
-  Position = qBound(0, position, Frame::ProgressMax);
+  FPosition = qBound(0, position, Frame::ProgressMax);
   emit Changed();
 }
 
-void TLinkEngine::Advance() { SetPosition(Position + 1); }
+void TLinkEngine::Advance() { SetPosition(FPosition + 1); }
 
 void TLinkEngine::BlockDone() {
-  ++Blocks;
+  ++FBlocks;
   emit Changed();
 }
 
 void TLinkEngine::SetOkEnabled(bool enabled) {
-  OkEnabled = enabled;
+  FOkEnabled = enabled;
   emit Changed();
 }
 
 void TLinkEngine::HeadTimeTimer() {
   HeadTime->Stop();
-  Phase = PhaseIdle;
-  if (ErrShown) return;
+  FPhase = TPhase::Idle;
+  if (FErrShown) return;
   Clock.Pause(LinkTime::SilencePause);
-  ErrShown = true;
+  FErrShown = true;
   Report(Messages.ComError, TLinkOutcome::NoAnswer);
   CloseTime->Start();
 }
 
 void TLinkEngine::PortTrigger(int count) {
   const QByteArray bytes = Port.Take(count);
-  RxArrived += int(bytes.size());
+  FRxArrived += int(bytes.size());
   for (const char b : bytes) {
-    if (RxLen >= Frame::RxBufSize) break;   // later bytes of this reply are dropped
-    RxBuf[size_t(RxLen++)] = quint8(b);
+    if (FRxLen >= Frame::RxBufSize) break;   // later bytes of this reply are dropped
+    FRxBuf[size_t(FRxLen++)] = quint8(b);
   }
   // While a message box of Dispatch is open, bytes are kept but not acted on: a second
   // question on top of the first would answer for a transfer that has moved on.
-  if (RxLen < ExpectLen || InDispatch) return;
+  if (FRxLen < FExpectLen || InDispatch) return;
   InDispatch = true;
   try {
     Dispatch();
@@ -225,11 +241,23 @@ void TLinkEngine::PortTrigger(int count) {
     TryTimeTimer();
   }
   InDispatch = false;
+  HandleHeldLineError();
 }
 
 void TLinkEngine::PortLineError(int) {
+  // The port reports while a message box of this engine runs its own event loop: either inside
+  // Dispatch or from a message shown elsewhere. A box for the line error now would open on top
+  // of the one the user has not answered yet; it waits until that one is closed.
+  if (InDispatch || MessagesOpen > 0) {
+    LineErrorHeld = true;
+    return;
+  }
+  LineErrorNow();
+}
+
+void TLinkEngine::LineErrorNow() {
   // Noise while no transfer runs (a cable being plugged in) is not an error of a transfer.
-  if (Phase == PhaseIdle) {
+  if (FPhase == TPhase::Idle) {
     Port.DiscardInput();
     return;
   }

@@ -14,7 +14,8 @@ class TSerialPort;
 class TLinkClock;
 class TLinkTimer;
 
-enum TPhase { PhaseIdle = 0, PhaseHandshake = 1, PhaseIdentify = 2, PhaseTransfer = 3 };
+// Where a transfer stands: idle, handshake sent, identification requested, block transfer.
+enum class TPhase { Idle = 0, Handshake = 1, Identify = 2, Transfer = 3 };
 
 // How an attempt ended, for callers that must tell failures apart (the command-line tool).
 enum class TLinkOutcome {
@@ -40,25 +41,21 @@ public:
   // The window closes: the port is closed, nothing more is sent, no timer runs.
   void ClosePort();
 
-  // Where to connect. Empty PortName: AppState.ComPort when the port is opened. A Device
-  // (a path) is opened as it is, without looking up a port name.
-  QString PortName;
-  QString Device;
+  // Where to connect, set before Show. Without a port name, AppState.ComPort when the port is
+  // opened. A device (a path) is opened as it is, without looking up a port name.
+  void SetPortName(const QString &name) { FPortName = name; }
+  void SetDevice(const QString &path) { FDevice = path; }
+  const QString &PortName() const { return FPortName; }
+  const QString &Device() const { return FDevice; }
 
-  int Phase = PhaseIdle;
-  int ExpectLen = 0;
-  std::array<quint8, Frame::RxBufSize> RxBuf {};
-  int RxLen = 0;
-  int RxArrived = 0;      // bytes received since the last transmission, those beyond RxBuf included
-  int BlockAddr = 0;
-  bool ErrShown = false;
-
-  int Position = 0;       // the progress bar, 0 to Frame::ProgressMax
-  int Blocks = 0;         // blocks read, or written and acknowledged, in this attempt
-  bool OkEnabled = true;  // the window's OK button
-  TLinkOutcome Outcome = TLinkOutcome::Running;
-  QString PortDetails;    // why the port could not be opened, and what helps
-  QString ReplyModelCode() const;   // the model code of the identification reply in RxBuf
+  TPhase Phase() const { return FPhase; }
+  int RxLen() const { return FRxLen; }                // bytes of the awaited reply received so far
+  int Position() const { return FPosition; }          // the progress bar, 0 to Frame::ProgressMax
+  int Blocks() const { return FBlocks; }              // blocks read, or written and acknowledged, in this attempt
+  bool OkEnabled() const { return FOkEnabled; }       // the window's OK button
+  TLinkOutcome Outcome() const { return FOutcome; }
+  const QString &PortDetails() const { return FPortDetails; }   // why the port could not be opened, and what helps
+  QString ReplyModelCode() const;                     // the model code of the identification reply
 
 signals:
   void Changed();                        // Position, Blocks or OkEnabled changed
@@ -84,6 +81,14 @@ protected:
   void BlockDone();                      // one more block has reached its destination
   void SetPosition(int position);
   void SetOkEnabled(bool enabled);
+  // A message of the transfer, captioned Confirmation. A line error that the port reports while
+  // it is open (or while Dispatch runs, whose messages open their own event loop) is held, so
+  // that the user answers one box at a time.
+  int ShowMessage(const QString &text, int kind, const QString &details = QString());
+  // The held line error, handled now as if it had just arrived; false when none was held or a
+  // message is still open. Dispatch's messages are followed up when Dispatch returns; a caller
+  // that must know before it goes on (an answered question) asks here.
+  bool HandleHeldLineError();
   void Report(const QString &text, TLinkOutcome outcome, const QString &details = QString());
   void ReportPortError();                // LPortError once per attempt
   // A port failure while starting: LPortError, or a broken link once the handshake is under way.
@@ -101,10 +106,28 @@ protected:
   TLinkClock &Clock;
   std::unique_ptr<TLinkTimer> HeadTime, TryTime, CloseTime;
 
+  // The link state both transfers drive.
+  TPhase FPhase = TPhase::Idle;
+  int FExpectLen = 0;                   // received bytes that complete the awaited reply
+  std::array<quint8, Frame::RxBufSize> FRxBuf {};
+  int FRxArrived = 0;                   // bytes received since the last transmission, those beyond RxBuf included
+  int FBlockAddr = 0;                   // wire address of the block last requested or written
+  bool FErrShown = false;               // an error message was shown in this attempt
+  TLinkOutcome FOutcome = TLinkOutcome::Running;
+
 private:
   void PortTrigger(int count);
   void PortLineError(int faults);
+  void LineErrorNow();
+  QString FPortName, FDevice;
+  int FRxLen = 0;
+  int FPosition = 0;
+  int FBlocks = 0;
+  bool FOkEnabled = true;
+  QString FPortDetails;
   bool InDispatch = false;
+  int MessagesOpen = 0;                 // message boxes of this engine on screen (nested)
+  bool LineErrorHeld = false;           // a line error arrived while one was open
 };
 
 class TReadEngine : public TLinkEngine {
@@ -116,13 +139,10 @@ public:
   void Start() override;
 
   static constexpr int ReadDataSize = 432;   // 27 rows of 16
-  bool WaitAck = false;
-  int DataCount = 0;
-  std::array<quint8, ReadDataSize> ReadData {};
-  bool CanRetry = false;
-  bool ReadDone = false;
+  bool ReadDone() const { return FReadDone; }   // the read completed and the document was replaced
+  bool CanRetry() const { return FCanRetry; }   // the one restart after a line error is still available
   // Where a completed read goes (TDocument::ApplyRead); none: the program's current document.
-  TDocument *Document = nullptr;
+  void SetDocument(TDocument *document) { Document = document; }
   // The radio's 368 bytes once a read has completed; empty before.
   QByteArray RadioBytes() const;
 
@@ -138,6 +158,12 @@ private:
   void SendAck();
   void Finish();
   std::unique_ptr<TLinkTimer> ReTime;
+  bool WaitAck = false;                 // in the block transfer: an acknowledgement is awaited, not data
+  int DataCount = 0;
+  std::array<quint8, ReadDataSize> ReadData {};
+  bool FCanRetry = false;
+  bool FReadDone = false;
+  TDocument *Document = nullptr;
 };
 
 enum class TModelCheck { Same, Related, Rejected };

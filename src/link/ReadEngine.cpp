@@ -18,13 +18,13 @@ TReadEngine::TReadEngine(TSerialPort &port, TLinkClock &clock, QObject *parent) 
 TReadEngine::~TReadEngine() = default;
 
 bool TReadEngine::Show() {
-  ReadDone = false;
-  CanRetry = true;
+  FReadDone = false;
+  FCanRetry = true;
   return OpenPort(true, true);
 }
 
 void TReadEngine::Start() {
-  ReadDone = false;
+  FReadDone = false;
   ResetAttempt();
   SetOkEnabled(false);
   try {
@@ -44,39 +44,39 @@ void TReadEngine::SendAck() {
 }
 
 void TReadEngine::Dispatch() {
-  switch (Phase) {
-  case PhaseHandshake:
+  switch (FPhase) {
+  case TPhase::Handshake:
     HandshakeReply();
     return;
-  case PhaseIdentify:
+  case TPhase::Identify:
     HeadTime->Stop();
     if (ModelCatalogue.FindByCode(ReplyModelCode())) {
-      Phase = PhaseTransfer;
-      BlockAddr = -Frame::BlockSize;
+      FPhase = TPhase::Transfer;
+      FBlockAddr = -Frame::BlockSize;
       DataCount = 0;
       SendAck();
     } else {
       // Phase stays: every further reply repeats the check until the window is closed.
-      ExpectLen = 0;
+      FExpectLen = 0;
       Port.Write(QByteArray(1, Frame::End));   // a failure here changes nothing for the user
       Report(Messages.ModError, TLinkOutcome::ModelRefused);
     }
     return;
-  case PhaseTransfer:
+  case TPhase::Transfer:
     if (WaitAck) {
-      if (RxBuf[0] != quint8(Frame::Ack)) return;   // the guarding timer decides
+      if (FRxBuf[0] != quint8(Frame::Ack)) return;   // the guarding timer decides
       TryTime->Stop();
-      BlockAddr += Frame::BlockSize;
-      if (BlockAddr == Frame::EndAddr) {
+      FBlockAddr += Frame::BlockSize;
+      if (FBlockAddr == Frame::EndAddr) {
         Finish();
         return;
       }
       WaitAck = false;
-      Send(Frame::BlockCommand(Frame::Read, BlockAddr), Frame::DataLen);
+      Send(Frame::BlockCommand(Frame::Read, FBlockAddr), Frame::DataLen);
       TryTime->Start();
     } else {
       TryTime->Stop();
-      if (RxArrived > Frame::DataLen) {
+      if (FRxArrived > Frame::DataLen) {
         // More than one data reply has arrived since the read command: a stray byte may stand
         // before the block, so where the block starts is unknown. Nothing is stored and the
         // attempt ends as on a line error: the one restart, then ComError.
@@ -84,7 +84,7 @@ void TReadEngine::Dispatch() {
         return;
       }
       for (int i = 0; i < Frame::BlockSize; ++i)
-        ReadData.at(size_t(DataCount + i)) = RxBuf[size_t(Frame::DataPos + i)];
+        ReadData.at(size_t(DataCount + i)) = FRxBuf[size_t(Frame::DataPos + i)];
       DataCount += Frame::BlockSize;
       BlockDone();
       Advance();
@@ -99,20 +99,20 @@ void TReadEngine::Dispatch() {
 void TReadEngine::Finish() {
   WaitAck = false;
   Send(QByteArray(1, Frame::End), Frame::AckLen);
-  Phase = PhaseIdle;
+  FPhase = TPhase::Idle;
   SetPosition(Frame::ProgressMax);
-  Outcome = TLinkOutcome::Completed;
+  FOutcome = TLinkOutcome::Completed;
   ShowMsg(Messages.Confirmation, Messages.ReadOk, MsgInfo);
   // Only now does the document change.
   const QByteArray radio(reinterpret_cast<const char *>(ReadData.data()), Layout::RadioSize);
   (Document ? *Document : AppState.Document).ApplyRead(radio);
-  ReadDone = true;
+  FReadDone = true;
   CloseTime->Start();
-  emit Ended(Outcome);
+  emit Ended(FOutcome);
 }
 
 QByteArray TReadEngine::RadioBytes() const {
-  if (!ReadDone) return QByteArray();
+  if (!FReadDone) return QByteArray();
   return QByteArray(reinterpret_cast<const char *>(ReadData.data()), Layout::RadioSize);
 }
 
@@ -123,9 +123,9 @@ void TReadEngine::StopTimers() {
 
 void TReadEngine::TryTimeTimer() {
   TryTime->Stop();
-  Phase = PhaseIdle;
-  if (ErrShown) return;
-  ErrShown = true;
+  FPhase = TPhase::Idle;
+  if (FErrShown) return;
+  FErrShown = true;
   Report(Messages.ComError, TLinkOutcome::Broken);
   CloseTime->Start();
 }
@@ -133,10 +133,10 @@ void TReadEngine::TryTimeTimer() {
 void TReadEngine::LineErrorEvent() {
   Port.DiscardInput();
   Port.DiscardOutput();
-  Phase = PhaseIdle;
-  if (CanRetry) {
-    ErrShown = true;   // a guarding timer still running now expires silently
-    CanRetry = false;
+  FPhase = TPhase::Idle;
+  if (FCanRetry) {
+    FErrShown = true;   // a guarding timer still running now expires silently
+    FCanRetry = false;
     ReTime->Start();
   } else {
     TryTime->Start();   // its expiry reports the failure

@@ -76,46 +76,48 @@ void TWriteEngine::Start() {
 }
 
 void TWriteEngine::Dispatch() {
-  switch (Phase) {
-  case PhaseHandshake:
+  switch (FPhase) {
+  case TPhase::Handshake:
     HandshakeReply();
     return;
-  case PhaseIdentify:
+  case TPhase::Identify:
     HeadTime->Stop();
     switch (CheckModel(ReplyModelCode())) {
     case TModelCheck::Same:
       GoOn();
       return;
-    case TModelCheck::Related:
+    case TModelCheck::Related: {
       // Another model's radio is never written by a single keypress: No is the default answer.
-      if (ShowMsg(Messages.Confirmation, Messages.Modforce, MsgQuestionDefaultNo,
-                  ForceWriteDetails(ReplyModelCode())) != MsgYes) {
+      const int answer = ShowMessage(Messages.Modforce, MsgQuestionDefaultNo, ForceWriteDetails(ReplyModelCode()));
+      // The line failed while the question was open: that ends the write, whatever the answer.
+      if (HandleHeldLineError()) return;
+      if (answer != MsgYes) {
         // Nothing more happens: no end command, OK stays disabled, the user closes the window.
-        Outcome = TLinkOutcome::Declined;
-        emit Ended(Outcome);
+        FOutcome = TLinkOutcome::Declined;
+        emit Ended(FOutcome);
         return;
       }
-      // The link may have failed while the question was open.
-      if (Phase == PhaseIdentify) GoOn();
+      GoOn();
       return;
+    }
     case TModelCheck::Rejected:
-      ExpectLen = 0;
+      FExpectLen = 0;
       Port.Write(QByteArray(1, Frame::End));   // a failure here changes nothing for the user
       Report(Messages.ModError, TLinkOutcome::ModelRefused);
       CloseTime->Start();
       return;
     }
     return;
-  case PhaseTransfer: {
-    if (RxBuf[0] != quint8(Frame::Ack)) return;   // the guarding timer decides
+  case TPhase::Transfer: {
+    if (FRxBuf[0] != quint8(Frame::Ack)) return;   // the guarding timer decides
     TryTime->Stop();
-    if (BlockAddr >= 0) BlockDone();
-    BlockAddr += Frame::BlockSize;
-    if (BlockAddr == Frame::EndAddr) {
+    if (FBlockAddr >= 0) BlockDone();
+    FBlockAddr += Frame::BlockSize;
+    if (FBlockAddr == Frame::EndAddr) {
       Finish();
       return;
     }
-    Send(Frame::BlockCommand(Frame::Write, BlockAddr) + WriteBlockData(BlockAddr), Frame::AckLen);
+    Send(Frame::BlockCommand(Frame::Write, FBlockAddr) + WriteBlockData(FBlockAddr), Frame::AckLen);
     TryTime->Start();
     Advance();
     return;
@@ -127,37 +129,37 @@ void TWriteEngine::Dispatch() {
 
 void TWriteEngine::GoOn() {
   StampWriteTime(NowStampText());
-  Phase = PhaseTransfer;
-  BlockAddr = -Frame::BlockSize;
+  FPhase = TPhase::Transfer;
+  FBlockAddr = -Frame::BlockSize;
   Send(QByteArray(1, Frame::Ack), Frame::AckLen);
   TryTime->Start();
 }
 
 void TWriteEngine::Finish() {
   Send(QByteArray(1, Frame::End), Frame::AckLen);
-  Phase = PhaseIdle;
+  FPhase = TPhase::Idle;
   SetPosition(Frame::ProgressMax);
-  Outcome = TLinkOutcome::Completed;
-  ShowMsg(Messages.Confirmation, Messages.WriteOk, MsgInfo);
+  FOutcome = TLinkOutcome::Completed;
+  ShowMessage(Messages.WriteOk, MsgInfo);
   // The bar stays full until the window closes or OK starts another write.
   SetOkEnabled(true);   // the window stays open: OK writes the image again
-  emit Ended(Outcome);
+  emit Ended(FOutcome);
 }
 
 void TWriteEngine::TryTimeTimer() {
   TryTime->Stop();
-  Phase = PhaseIdle;
-  if (ErrShown) return;
+  FPhase = TPhase::Idle;
+  if (FErrShown) return;
   SetOkEnabled(true);
-  ErrShown = true;
-  Report(Messages.ComError, TLinkOutcome::Broken, BrokenWriteText(Blocks));
+  FErrShown = true;
+  Report(Messages.ComError, TLinkOutcome::Broken, BrokenWriteText(Blocks()));
   CloseTime->Start();
 }
 
 void TWriteEngine::LineErrorEvent() {
   // No restart: part of the radio may already hold new blocks. The window stays open.
-  Phase = PhaseIdle;
-  if (ErrShown) return;
-  ErrShown = true;
-  Report(Messages.ComError, TLinkOutcome::Broken, BrokenWriteText(Blocks));
+  FPhase = TPhase::Idle;
+  if (FErrShown) return;
+  FErrShown = true;
+  Report(Messages.ComError, TLinkOutcome::Broken, BrokenWriteText(Blocks()));
 }

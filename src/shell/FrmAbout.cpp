@@ -2,7 +2,7 @@
 #include "core/AllClass.h"
 #include "core/Settings.h"
 #include "shell/Pictures.h"
-#include "shell/TranslateForm.h"
+#include "ui/TranslateForm.h"
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>

@@ -1,11 +1,13 @@
 #include "shell/MainFrm.h"
 #include "channels/BInfoEdit.h"
 #include "channels/ChInfo.h"
+#include "channels/ChannelModel.h"
 #include "core/AllClass.h"
 #include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/Language.h"
 #include "core/MacType.h"
+#include "core/ReportRows.h"
 #include "core/Maindb.h"
 #include "core/Settings.h"
 #include "core/ShowMsg.h"
@@ -14,22 +16,23 @@
 #include "functions/OptFun.h"
 #include "functions/TestFrequency.h"
 #include "functions/VoxFun.h"
-#include "link/InfoMsg.h"
-#include "link/PassWord.h"
+#include "identity/InfoMsg.h"
+#include "identity/PassWord.h"
 #include "link/PortList.h"
-#include "link/ReadRadio.h"
-#include "link/SetPort.h"
-#include "link/WriteRadio.h"
-#include "shell/ChildWindow.h"
-#include "shell/FileDialogs.h"
+#include "transfer/ReadRadio.h"
+#include "transfer/SetPort.h"
+#include "transfer/WriteRadio.h"
+#include "ui/ChildWindow.h"
+#include "ui/FileDialogs.h"
 #include "shell/FrmAbout.h"
 #include "shell/Model.h"
 #include "shell/Pictures.h"
 #include "shell/Report.h"
 #include "shell/SetLanguage.h"
-#include "shell/TranslateForm.h"
+#include "ui/TranslateForm.h"
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -140,6 +143,17 @@ const TToolDef ToolDefs[] = {
     {&M::tbHelp, "tbHelp", "Help", "help-contents", QStyle::SP_MessageBoxQuestion, Cmd::Help},
 };
 
+// Posted to the main window after its first paint, for the start-up work that paint does not need.
+const QEvent::Type AfterFirstPaintEvent = QEvent::Type(QEvent::registerEventType());
+
+// The icon theme's picture, or the style's when the theme has none. The style's is made only
+// then: making one reads and decodes every size of it, a good part of the start-up.
+QIcon ToolIcon(const TToolDef &d, const QStyle *style) {
+  const QIcon themed = QIcon::fromTheme(QString::fromLatin1(d.Theme));
+  if (!themed.isNull() && !themed.availableSizes().isEmpty()) return themed;
+  return style->standardIcon(d.Fallback);
+}
+
 }
 
 TfMainFrm::TfMainFrm(QWidget *parent) : QMainWindow(parent) {
@@ -184,6 +198,10 @@ TfMainFrm::TfMainFrm(QWidget *parent) : QMainWindow(parent) {
     Panels[2]->setText(Now().toString(QStringLiteral("HH:mm:ss")));
   });
   Clock->start();
+
+  // The navigator follows the channel the table or the form moved to.
+  connect(&TChannelTableModel::Program(), &TChannelTableModel::CurrentChannelChanged, this,
+          &TfMainFrm::SelectChannelNode);
 }
 
 // The child windows go first, while the services their notifications call are still whole.
@@ -237,8 +255,9 @@ void TfMainFrm::BuildToolbar() {
       tbar->addSeparator();
       continue;
     }
-    const QIcon icon = QIcon::fromTheme(QString::fromLatin1(d.Theme), style()->standardIcon(d.Fallback));
-    QAction *a = tbar->addAction(icon, QString::fromLatin1(d.Hint));
+    QAction *a = tbar->addAction(QString::fromLatin1(d.Hint));
+    // The channel-edit button is never shown: its icon waits until the window has been painted.
+    if (d.Member != &M::ToolButton3) a->setIcon(ToolIcon(d, style()));
     a->setObjectName(QString::fromLatin1(d.Name));
     a->setToolTip(QString::fromLatin1(d.Hint));
     a->setProperty("command", d.Command);
@@ -329,6 +348,21 @@ void TfMainFrm::UpdateStatus() {
   setWindowTitle(file.isEmpty() ? AppState.SeriesName : AppState.SeriesName + QStringLiteral(" [") + file + ']');
 }
 
+void TfMainFrm::paintEvent(QPaintEvent *e) {
+  QMainWindow::paintEvent(e);
+  if (Painted) return;
+  Painted = true;
+  // Once this paint pass has reached the screen and whatever else is waiting has run.
+  QCoreApplication::postEvent(this, new QEvent(AfterFirstPaintEvent), Qt::LowEventPriority);
+}
+
+bool TfMainFrm::event(QEvent *e) {
+  if (e->type() != AfterFirstPaintEvent) return QMainWindow::event(e);
+  for (const TToolDef &d : ToolDefs)
+    if (d.Member == &M::ToolButton3) ToolButton3->setIcon(ToolIcon(d, style()));
+  return true;
+}
+
 void TfMainFrm::showEvent(QShowEvent *e) {
   QMainWindow::showEvent(e);
   if (Shown) return;
@@ -363,18 +397,8 @@ TfBInfoEdit *TfMainFrm::BInfoEdit() const { return qobject_cast<TfBInfoEdit *>(C
 
 QWidget *TfMainFrm::CreateChild(int command) {
   switch (command) {
-  case Cmd::ChInfo: {
-    auto *w = new TfChInfo;
-    connect(w, &TfChInfo::ChannelSelected, this, [this] { SelectChannelNode(2); });
-    connect(w, &TfChInfo::ChannelChanged, this, [this] { RefreshViews(2); });
-    return w;
-  }
-  case Cmd::ChEdit: {
-    auto *w = new TfBInfoEdit;
-    connect(w, &TfBInfoEdit::ChannelWritten, this, [this] { RefreshViews(0); });
-    connect(w, &TfBInfoEdit::ChannelStepped, this, [this] { SelectChannelNode(0); });
-    return w;
-  }
+  case Cmd::ChInfo: return new TfChInfo(&TChannelTableModel::Program());
+  case Cmd::ChEdit: return new TfBInfoEdit(&TChannelTableModel::Program());
   case Cmd::KeyFun: return new TfKeyFun;
   case Cmd::VoxFun: return new TfVoxFun;
   case Cmd::OptFun: return new TfOptFun;
@@ -422,30 +446,20 @@ void TfMainFrm::CloseAllChildren() {
   }
 }
 
+// Mode 1, after the image was replaced: every child window goes and a fresh table opens. (The
+// table and the form keep in step with each other through the channel model.)
 void TfMainFrm::RefreshViews(int mode) {
-  switch (mode) {
-  case 0:
-    if (TfChInfo *t = ChInfo()) t->RefreshRow(AppState.CurrentChannel);
-    break;
-  case 1:
-    CloseAllChildren();
-    OpenChild(Cmd::ChInfo);
-    break;
-  case 2:
-    if (TfBInfoEdit *e = BInfoEdit()) e->ShowChannel();
-    break;
-  }
+  if (mode != 1) return;
+  CloseAllChildren();
+  OpenChild(Cmd::ChInfo);
 }
 
 QTreeWidgetItem *TfMainFrm::ChannelNode(int channel) const {
   return channel >= 1 && channel <= ChannelsNode->childCount() ? ChannelsNode->child(channel - 1) : nullptr;
 }
 
-void TfMainFrm::SelectChannelNode(int mode) {
+void TfMainFrm::SelectChannelNode() {
   if (QTreeWidgetItem *node = ChannelNode(AppState.CurrentChannel)) cxZL6405->setCurrentItem(node);
-  if (TfChInfo *t = ChInfo()) t->SelectRow(AppState.CurrentChannel);
-  if (mode == 2)
-    if (TfBInfoEdit *e = BInfoEdit()) e->ShowChannel();
 }
 
 void TfMainFrm::NavigatorActivate(QTreeWidgetItem *item) {
@@ -534,27 +548,8 @@ void TfMainFrm::TileChildren(bool horizontally) {
   }
 }
 
-namespace {
-// A view asked for its report rows: the open one, or one made for the purpose and dropped again.
-template <class T> void AddRowsOf(T *open, TReportTables &tables) {
-  if (open) {
-    open->AddReportRows(tables);
-    return;
-  }
-  T view;
-  view.AddReportRows(tables);
-}
-}
-
-void TfMainFrm::BuildReport() {
-  ReportTables.myAdo.clear();
-  ReportTables.myMain.clear();
-  AddRowsOf(qobject_cast<TfInfoMsg *>(Child(Cmd::InfoMsg)), ReportTables);
-  AddRowsOf(qobject_cast<TfKeyFun *>(Child(Cmd::KeyFun)), ReportTables);
-  AddRowsOf(qobject_cast<TfVoxFun *>(Child(Cmd::VoxFun)), ReportTables);
-  AddRowsOf(qobject_cast<TfOptFun *>(Child(Cmd::OptFun)), ReportTables);
-  AddRowsOf(ChInfo(), ReportTables);
-}
+// The views' rows, worded as they show them, come from the image: no view is made for them.
+void TfMainFrm::BuildReport() { BuildReportTables(ReportTables, AppState.Image, AppState.ChannelCount); }
 
 void TfMainFrm::PrintReport(bool preview) {
   BuildReport();

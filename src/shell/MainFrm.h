@@ -45,7 +45,7 @@ public:
   QWidget *OpenChild(int command);
   void CloseAllChildren();
   void RefreshViews(int mode);
-  void SelectChannelNode(int mode);
+  void SelectChannelNode();             // the navigator node of CurrentChannel
   void UpdateStatus();
   void SetTreeTexts();
   void AfterRead();
@@ -60,7 +60,7 @@ public:
   std::function<bool(const QUrl &)> OpenExternally;
   QPointer<QTextBrowser> HelpWindow;     // the manual shown by the program itself
   void NavigatorActivate(QTreeWidgetItem *item);
-  void BuildReport();                    // fills the report tables from the views
+  void BuildReport();                    // fills the report tables from the image, as the views word it
   void PrintReport(bool preview);
   QTreeWidgetItem *ChannelNode(int channel) const;
 
@@ -88,6 +88,8 @@ public:
 
 protected:
   void showEvent(QShowEvent *e) override;
+  void paintEvent(QPaintEvent *e) override;
+  bool event(QEvent *e) override;   // also: start-up work that the first paint does not need
   void closeEvent(QCloseEvent *e) override;
 
 private:
@@ -107,6 +109,7 @@ private:
   void TileChildren(bool horizontally);
 
   bool Shown = false;
+  bool Painted = false;
   std::map<int, QPointer<QMdiSubWindow>> Children;
   QTreeWidgetItem *ChannelsNode = nullptr;
 };

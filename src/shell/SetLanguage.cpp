@@ -1,8 +1,8 @@
 #include "shell/SetLanguage.h"
-#include "shell/DialogButtons.h"
+#include "ui/DialogButtons.h"
 #include "core/AllClass.h"
 #include "core/Settings.h"
-#include "shell/TranslateForm.h"
+#include "ui/TranslateForm.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>

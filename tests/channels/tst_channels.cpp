@@ -1,12 +1,14 @@
 // The channel table, the channel edit form and the tone picker.
 #include "TestSupport.h"
+#include "WindowSupport.h"
 #include "channels/BInfoEdit.h"
 #include "channels/ChInfo.h"
+#include "channels/ChannelModel.h"
 #include "channels/ToneOption.h"
-#include "channels/ToneTables.h"
+#include "core/ToneTables.h"
+#include "core/ChannelRows.h"
 #include "core/Language.h"
 #include "image/Codecs.h"
-#include "image/ImageRoutines.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +18,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QHeaderView>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
@@ -25,19 +28,22 @@ namespace {
 QByteArray Record(int channel) { return AppState.Image.Bytes(TChannelRecord::Offset(channel), TChannelRecord::Size); }
 quint8 Flags(int channel) { return AppState.Image.Byte(TChannelRecord::Offset(channel) + TChannelRecord::Flags); }
 
-void Activate(QWidget *w) {
-  w->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(w));
+// Runs fn on the tone picker as soon as it is shown modally.
+const auto OnPicker = &OnModal<TfToneOption>;
+QString Text(const TfChInfo &t, int row, int column) {
+  return t.gvData->model()->index(row, column).data().toString();
+}
+// Makes a cell of the table the selected one, as a click or a cursor key does.
+void Select(TfChInfo &t, int row, int column) { t.gvData->setCurrentIndex(t.gvData->model()->index(row, column)); }
+// The drop-down open over the table, if it is one taking the entries of list.
+QComboBox *OpenList(const TfChInfo &t, const QComboBox *list) {
+  QComboBox *box = t.gvData->DropDown();
+  if (!box || box->count() != list->count()) return nullptr;
+  for (int i = 0; i < box->count(); ++i)
+    if (box->itemText(i) != list->itemText(i)) return nullptr;
+  return box;
 }
 
-// Runs fn on the tone picker as soon as it is shown modally.
-void OnPicker(std::function<void(TfToneOption *)> fn) {
-  QTimer::singleShot(0, [fn] {
-    auto *picker = qobject_cast<TfToneOption *>(QApplication::activeModalWidget());
-    QVERIFY(picker);
-    fn(picker);
-  });
-}
 // Position of the cell showing text in a picker table.
 QPoint FindCell(QTableWidget *t, const QString &text) {
   for (int r = 0; r < t->rowCount(); ++r)
@@ -53,7 +59,7 @@ class TstChannels : public QObject {
   std::unique_ptr<TMsgScript> Msgs;
 
   void TypeRx(TfChInfo &t, int channel, const QString &text) {
-    t.gvData->item(channel - 1, TfChInfo::ColRx)->setText(text);
+    t.gvDataSetForeText(channel - 1, ColRx, text);
   }
 
 private slots:
@@ -158,9 +164,12 @@ private slots:
     t.show();
     Activate(&t);
     TypeRx(t, 1, typed);
-    QCOMPARE(t.gvData->item(0, TfChInfo::ColRx)->text(), shown);
+    QCOMPARE(Text(t, 0, ColRx), shown);
     QCOMPARE(Msgs->Texts().join('|'), message);
-    if (!message.isEmpty()) QCOMPARE(Msgs->Calls.front().Caption, QStringLiteral("Caution"));
+    if (!message.isEmpty()) {
+      QCOMPARE(Msgs->Calls.front().Caption, QStringLiteral("Caution"));
+      QCOMPARE(Msgs->Calls.front().Kind, int(MsgInfo));
+    }
     // A new channel: transmit = receive, no tones, high power, wide, the four features off.
     const TChannel ch = ReadChannel(1);
     QVERIFY(ch.Present);
@@ -169,11 +178,11 @@ private slots:
     QCOMPARE(Flags(1), quint8(0xFB));
     const QStringList row = [&] {
       QStringList l;
-      for (int c = TfChInfo::ColTx; c < TfChInfo::ColumnCount; ++c) l << t.gvData->item(0, c)->text();
+      for (int c = ColTx; c < ChannelColumnCount; ++c) l << Text(t, 0, c);
       return l;
     }();
     QCOMPARE(row, (QStringList{shown, "None", "None", "High", "Wide", "No", "No", "No", "No"}));
-    QCOMPARE(t.HiddenValue(0, TfChInfo::ColNo), QStringLiteral("1"));
+    QCOMPARE(t.HiddenValue(0, ColNo), QStringLiteral("1"));
     QVERIFY(AppState.Modified);
   }
 
@@ -182,7 +191,7 @@ private slots:
     t.show();
     Activate(&t);
     t.gvData->setFocus();
-    t.gvData->setCurrentCell(2, TfChInfo::ColRx);
+    Select(t, 2, ColRx);
     QTest::keyClick(t.gvData, 'a');   // a letter does not start typing
     QVERIFY(!t.gvData->Editor);
     QTest::keyClick(t.gvData, '4');
@@ -190,13 +199,80 @@ private slots:
     QTest::keyClicks(t.gvData->Editor, QStringLiteral("a6 0.5"));   // letters and blanks are dropped
     QTest::keyClick(t.gvData->Editor, Qt::Key_Return);
     QCoreApplication::processEvents();   // the cell editor commits on Enter once the key is handled
-    QCOMPARE(t.gvData->item(2, TfChInfo::ColRx)->text(), QStringLiteral("460.50000"));
+    QCOMPARE(Text(t, 2, ColRx), QStringLiteral("460.50000"));
     QVERIFY(ReadChannel(3).Present);
     // The transmit cell of an empty row does not start typing.
-    t.gvData->setCurrentCell(3, TfChInfo::ColTx);
+    Select(t, 3, ColTx);
     QTest::keyClicks(t.gvData, QStringLiteral("460"));
-    QVERIFY(t.gvData->item(3, TfChInfo::ColTx)->text().isEmpty());
+    QVERIFY(Text(t, 3, ColTx).isEmpty());
     QVERIFY(!ReadChannel(4).Present);
+  }
+
+  // A mouse press starts typing in the receive cell, and in the transmit cell beside a receive
+  // frequency; elsewhere it opens the cell's drop-down, in a row with a channel. It selects the
+  // pressed row's channel as well.
+  void mousePressOpensTheCellEditor_data() {
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("editor");   // "typing", "list" or ""
+    QTest::newRow("receive of an empty row") << 2 << int(ColRx) << "typing";
+    QTest::newRow("transmit of an empty row") << 2 << int(ColTx) << "";
+    QTest::newRow("transmit of a channel") << 3 << int(ColTx) << "typing";
+    QTest::newRow("power of an empty row") << 2 << int(ColPower) << "";
+    QTest::newRow("power of a channel") << 3 << int(ColPower) << "list";
+    QTest::newRow("tone of a channel") << 3 << int(ColRxTone) << "list";
+    QTest::newRow("number") << 3 << int(ColNo) << "";
+  }
+  void mousePressOpensTheCellEditor() {
+    QFETCH(int, channel);
+    QFETCH(int, column);
+    QFETCH(QString, editor);
+    WriteChannelField(3, RxFreq, QStringLiteral("460.0125"));
+    WriteChannelField(3, TxFreq, QStringLiteral("460.0125"));
+    TfChInfo t;
+    t.show();
+    Activate(&t);
+    const QModelIndex index = t.gvData->model()->index(channel - 1, column);
+    QTest::mousePress(t.gvData->viewport(), Qt::LeftButton, {}, t.gvData->visualRect(index).center());
+    QCOMPARE(AppState.CurrentChannel, channel);
+    QCOMPARE(t.gvData->currentIndex(), index);
+    QWidget *open = t.gvData->Editor;
+    QCOMPARE(QString(!open ? "" : qobject_cast<QComboBox *>(open) ? "list" : "typing"), editor);
+    if (open) {
+      QVERIFY(open->isVisible() && open->hasFocus());
+      QCOMPARE(open->geometry().center(), t.gvData->visualRect(index).center());
+    }
+    QTest::mouseRelease(t.gvData->viewport(), Qt::LeftButton, {}, t.gvData->visualRect(index).center());
+    QCOMPARE(t.gvData->Editor.data(), open);
+  }
+
+  // A typed frequency confirmed by Enter is checked once, even though the message box takes the
+  // focus from the cell editor while it is open.
+  void typedFrequencyCheckedOnce() {
+    TfChInfo t;
+    t.show();
+    Activate(&t);
+    int shown = 0;
+    const TMsgHandler previous = SetMsgHandler([&](const QString &, const QString &, int, const QString &) {
+      ++shown;
+      QLineEdit box;   // stands for the modal message box: a window that takes the focus
+      box.show();
+      box.activateWindow();
+      box.setFocus();
+      QApplication::processEvents();
+      return MsgOk;
+    });
+    t.gvData->setFocus();
+    Select(t, 1, ColRx);
+    QTest::keyClick(t.gvData, '4');
+    QVERIFY(t.gvData->Editor);
+    QTest::keyClicks(t.gvData->Editor, QStringLiteral("40"));   // outside the band: OutRange
+    QTest::keyClick(t.gvData->Editor, Qt::Key_Return);
+    QApplication::processEvents();
+    SetMsgHandler(previous);
+    QCOMPARE(shown, 1);
+    QCOMPARE(Text(t, 1, ColRx), QStringLiteral("440.00000"));
+    QVERIFY(ReadChannel(2).Present);
   }
 
   void clearingReceiveBlanksTheRecord() {
@@ -206,8 +282,8 @@ private slots:
     TypeRx(t, 2, QStringLiteral("460.0125"));
     TypeRx(t, 2, QStringLiteral("  "));
     QCOMPARE(Record(2), QByteArray(16, char(0xFF)));
-    for (int c = TfChInfo::ColRx; c < TfChInfo::ColumnCount; ++c) QVERIFY(t.gvData->item(1, c)->text().isEmpty());
-    QVERIFY(t.HiddenValue(1, TfChInfo::ColNo).isEmpty());
+    for (int c = ColRx; c < ChannelColumnCount; ++c) QVERIFY(Text(t, 1, c).isEmpty());
+    QVERIFY(t.HiddenValue(1, ColNo).isEmpty());
   }
 
   void clearingTransmitKeepsTheRest() {
@@ -219,16 +295,16 @@ private slots:
     WriteChannelField(1, TxTone, QStringLiteral("D023N"));
     t.RefreshRow(1);
     const quint8 flags = Flags(1);
-    t.gvData->item(0, TfChInfo::ColTx)->setText(QString());
+    t.gvDataSetForeText(0, ColTx, QString());
     const TChannel ch = ReadChannel(1);
     QCOMPARE(ch.Tx, -1.0);
     QCOMPARE(ch.RxTone, QStringLiteral("88.5"));
     QVERIFY(ch.TxTone.isEmpty());
     QCOMPARE(Flags(1), flags);
-    QCOMPARE(t.gvData->item(0, TfChInfo::ColTxTone)->text(), t.NoneText());
+    QCOMPARE(Text(t, 0, ColTxTone), t.NoneText());
     // Without a transmit frequency the transmit-tone drop-down is not offered.
-    t.gvData->setCurrentCell(0, TfChInfo::ColTxTone);
-    QVERIFY(!t.cbDQT->isVisible());
+    Select(t, 0, ColTxTone);
+    QVERIFY(!t.gvData->DropDown());
   }
 
   void flagDropDownsWriteBits_data() {
@@ -237,10 +313,10 @@ private slots:
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("set");
     // A new channel is High, Wide and No: one step down or up in each list.
-    QTest::newRow("narrow sets bit 2") << int(TfChInfo::ColWidth) << 2 << "Narrow" << true;
-    QTest::newRow("low clears bit 3") << int(TfChInfo::ColPower) << 3 << "Low" << false;
-    QTest::newRow("scan yes clears bit 4") << int(TfChInfo::ColScan) << 4 << "Yes" << false;
-    QTest::newRow("busy lock yes clears bit 0") << int(TfChInfo::ColBusy) << 0 << "Yes" << false;
+    QTest::newRow("narrow sets bit 2") << int(ColWidth) << 2 << "Narrow" << true;
+    QTest::newRow("low clears bit 3") << int(ColPower) << 3 << "Low" << false;
+    QTest::newRow("scan yes clears bit 4") << int(ColScan) << 4 << "Yes" << false;
+    QTest::newRow("busy lock yes clears bit 0") << int(ColBusy) << 0 << "Yes" << false;
   }
   void flagDropDownsWriteBits() {
     QFETCH(int, column);
@@ -251,15 +327,16 @@ private slots:
     t.show();
     Activate(&t);
     TypeRx(t, 5, QStringLiteral("460.0125"));
-    t.gvData->setCurrentCell(4, column);
-    QComboBox *box = column == TfChInfo::ColWidth ? t.cbkz : column == TfChInfo::ColPower ? t.cbfsgl : t.cbHave;
-    QVERIFY(box->isVisible());
+    Select(t, 4, column);
+    QPointer<QComboBox> box = OpenList(t, column == ColWidth ? t.cbkz : column == ColPower ? t.cbfsgl : t.cbHave);
+    QVERIFY(box && box->isVisible());
     QTest::keyClick(box, set ? Qt::Key_Down : Qt::Key_Up);
-    QCOMPARE(t.gvData->item(4, column)->text(), shown);
+    QCOMPARE(Text(t, 4, column), shown);
     QCOMPARE(t.HiddenValue(4, column), QString::number(set ? 1 : 0));
     QCOMPARE(bool(Flags(5) >> bit & 1), set);
     QTest::keyClick(box, Qt::Key_Return);   // Enter hides the drop-down
-    QVERIFY(!box->isVisible());
+    QVERIFY(!box || !box->isVisible());
+    QVERIFY(t.gvData->hasFocus());
   }
 
   void toneDropDown_data() {
@@ -279,19 +356,20 @@ private slots:
     TfChInfo t;
     t.show();
     Activate(&t);
-    t.gvData->setCurrentCell(0, TfChInfo::ColRxTone);
-    QVERIFY(!t.cbQT->isVisible());   // not offered in an empty row
+    Select(t, 0, ColRxTone);
+    QVERIFY(!t.gvData->DropDown());   // not offered in an empty row
     TypeRx(t, 1, QStringLiteral("460.0125"));
-    t.gvData->setCurrentCell(0, TfChInfo::ColRx);
-    t.gvData->setCurrentCell(0, TfChInfo::ColRxTone);
-    QVERIFY(t.cbQT->isVisible());
-    QCOMPARE(t.cbQT->currentText(), QStringLiteral("None"));
-    t.cbQT->lineEdit()->clear();
-    QTest::keyClicks(t.cbQT->lineEdit(), typed);
-    QTest::keyClick(t.cbQT->lineEdit(), Qt::Key_Return);
-    QCOMPARE(t.gvData->item(0, TfChInfo::ColRxTone)->text(), shown);
+    Select(t, 0, ColRx);
+    Select(t, 0, ColRxTone);
+    QPointer<QComboBox> box = OpenList(t, t.cbQT);
+    QVERIFY(box && box->isVisible());
+    QCOMPARE(box->currentText(), QStringLiteral("None"));
+    box->lineEdit()->clear();
+    QTest::keyClicks(box->lineEdit(), typed);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QCOMPARE(Text(t, 0, ColRxTone), shown);
     QCOMPARE(Record(1).mid(TChannelRecord::RxTone, 2), bytes);
-    QVERIFY(!t.cbQT->isVisible());
+    QVERIFY(!box || !box->isVisible());
   }
 
   void leavingTheTableAppliesATypedTone() {
@@ -299,13 +377,43 @@ private slots:
     t.show();
     Activate(&t);
     TypeRx(t, 1, QStringLiteral("460.0125"));
-    t.gvData->setCurrentCell(0, TfChInfo::ColTxTone);
-    t.cbDQT->lineEdit()->clear();
-    QTest::keyClicks(t.cbDQT->lineEdit(), QStringLiteral("100"));
+    Select(t, 0, ColTxTone);
+    QPointer<QComboBox> box = OpenList(t, t.cbDQT);
+    QVERIFY(box);
+    box->lineEdit()->clear();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("100"));
     t.HideEditors();   // what every main-window command does first
-    QCOMPARE(t.gvData->item(0, TfChInfo::ColTxTone)->text(), QStringLiteral("100.0"));
+    QCOMPARE(Text(t, 0, ColTxTone), QStringLiteral("100.0"));
     QCOMPARE(ReadChannel(1).TxTone, QStringLiteral("100.0"));
-    QVERIFY(!t.cbDQT->isVisible());
+    QVERIFY(!box || !box->isVisible());
+  }
+
+  // A table closed while a cell or a list is being edited goes without storing the entry.
+  void closingWhileEditingDropsTheEntry_data() {
+    QTest::addColumn<int>("column");
+    QTest::newRow("frequency") << int(ColTx);
+    QTest::newRow("tone") << int(ColRxTone);
+  }
+  void closingWhileEditingDropsTheEntry() {
+    QFETCH(int, column);
+    WriteChannelField(1, RxFreq, QStringLiteral("460.0125"));
+    WriteChannelField(1, TxFreq, QStringLiteral("460.0125"));
+    const QByteArray before = Record(1);
+    {
+      TfChInfo t;
+      t.show();
+      Activate(&t);
+      Select(t, 0, column);   // opens a drop-down; typing starts as a mouse press does
+      if (!t.gvData->Editor) QVERIFY(t.gvData->OpenEditor(t.gvData->currentIndex()));
+      QWidget *editor = t.gvData->Editor;
+      QVERIFY(editor && editor->hasFocus());
+      auto *line = qobject_cast<QLineEdit *>(editor);
+      if (!line) line = qobject_cast<QComboBox *>(editor)->lineEdit();
+      line->setText(QStringLiteral("99"));
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(Record(1), before);
+    QVERIFY(!AppState.Modified);
   }
 
   void doubleClickOpensThePicker() {
@@ -313,20 +421,22 @@ private slots:
     t.show();
     Activate(&t);
     TypeRx(t, 1, QStringLiteral("460.0125"));
-    t.gvData->setCurrentCell(0, TfChInfo::ColTxTone);
-    QVERIFY(t.cbDQT->isVisible());
+    Select(t, 0, ColTxTone);
+    QPointer<QComboBox> box = OpenList(t, t.cbDQT);
+    QVERIFY(box && box->isVisible());
     OnPicker([](TfToneOption *p) {
       p->rbDCSI->setChecked(true);
       const QPoint at = FindCell(p->Tables[2], QStringLiteral("D525I"));
       p->TableDblClick(2, at.y(), at.x());
     });
-    QTest::mouseDClick(t.cbDQT->lineEdit(), Qt::LeftButton);
-    QCOMPARE(t.gvData->item(0, TfChInfo::ColTxTone)->text(), QStringLiteral("D525I"));
+    QTest::mouseDClick(box->lineEdit(), Qt::LeftButton);
+    QCOMPARE(Text(t, 0, ColTxTone), QStringLiteral("D525I"));
     QCOMPARE(ReadChannel(1).TxTone, QStringLiteral("D525I"));
-    QCOMPARE(t.cbDQT->currentText(), QStringLiteral("D525I"));
+    QVERIFY(box);
+    QCOMPARE(box->currentText(), QStringLiteral("D525I"));
     // Closing the picker without a pick changes nothing.
     OnPicker([](TfToneOption *p) { p->reject(); });
-    QTest::mouseDClick(t.cbDQT->lineEdit(), Qt::LeftButton);
+    QTest::mouseDClick(box->lineEdit(), Qt::LeftButton);
     QCOMPARE(ReadChannel(1).TxTone, QStringLiteral("D525I"));
   }
 
@@ -337,9 +447,9 @@ private slots:
     QTest::addColumn<int>("column");
     QTest::addColumn<bool>("present");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("receive of a channel") << int(TfChInfo::ColRx) << true << "460.01250";
-    QTest::newRow("receive of an empty row") << int(TfChInfo::ColRx) << false << "";
-    QTest::newRow("transmit of a channel") << int(TfChInfo::ColTx) << true << "465.01250";
+    QTest::newRow("receive of a channel") << int(ColRx) << true << "460.01250";
+    QTest::newRow("receive of an empty row") << int(ColRx) << false << "";
+    QTest::newRow("transmit of a channel") << int(ColTx) << true << "465.01250";
   }
   void refusedTableEntry() {
     QFETCH(int, column);
@@ -350,15 +460,15 @@ private slots:
       WriteChannelField(1, TxFreq, QStringLiteral("465.0125"));
     }
     TfChInfo t;
-    QSignalSpy changed(&t, &TfChInfo::ChannelChanged);
+    QSignalSpy changed(t.Model(), &TChannelTableModel::ChannelStored);
     t.show();
     Activate(&t);
     const QByteArray before = Record(1);
     AppState.MaxFreq = 2000.0;
-    t.gvData->item(0, column)->setText(QStringLiteral("1200"));
-    QCOMPARE(t.gvData->item(0, column)->text(), shown);
-    QCOMPARE(t.HiddenValue(0, TfChInfo::ColNo), present ? QStringLiteral("1") : QString());
-    QCOMPARE(t.gvData->item(0, TfChInfo::ColTxTone)->text(), present ? t.NoneText() : QString());
+    t.gvDataSetForeText(0, column, QStringLiteral("1200"));
+    QCOMPARE(Text(t, 0, column), shown);
+    QCOMPARE(t.HiddenValue(0, ColNo), present ? QStringLiteral("1") : QString());
+    QCOMPARE(Text(t, 0, ColTxTone), present ? t.NoneText() : QString());
     QCOMPARE(Record(1), before);
     QVERIFY(!AppState.Modified);
     QCOMPARE(changed.count(), 0);
@@ -366,39 +476,115 @@ private slots:
 
   void selectingAnotherRowMovesCurrentChannel() {
     TfChInfo t;
-    QSignalSpy selected(&t, &TfChInfo::ChannelSelected);
+    QSignalSpy selected(t.Model(), &TChannelTableModel::CurrentChannelChanged);
     t.show();
     Activate(&t);
     QCOMPARE(selected.count(), 0);
-    t.gvData->setCurrentCell(6, TfChInfo::ColRx);
+    Select(t, 6, ColRx);
     QCOMPARE(AppState.CurrentChannel, 7);
     QCOMPARE(selected.count(), 1);
-    t.gvData->setCurrentCell(6, TfChInfo::ColTx);
+    Select(t, 6, ColTx);
     QCOMPARE(selected.count(), 1);
   }
 
+  // The report's channel rows come from the image, no window is made for them; they read as
+  // the table shows the channel.
   void reportRows() {
-    // A table made only for the report fills itself from the image.
-    TfChInfo t;
     WriteChannelField(3, RxFreq, QStringLiteral("460.0125"));
     WriteChannelField(3, TxFreq, QStringLiteral("460.0125"));
     WriteChannelField(3, ScanOffBit, QStringLiteral("1"));
     WriteChannelField(3, BusyLockBit, QStringLiteral("1"));
     TReportTables tables;
-    t.AddReportRows(tables);
+    AddChannelReportRows(tables, AppState.Image, AppState.ChannelCount, CurrentChannelTexts());
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
     QCOMPARE(int(tables.myAdo.size()), 7);
     QCOMPARE(tables.myAdo[0].TypeName, QStringLiteral("Channel Information"));
     QCOMPARE(tables.myAdo[1].AField, QStringLiteral("Channel No.3"));
     QCOMPARE(tables.myAdo[2].AValue, QStringLiteral("460.01250"));
     QCOMPARE(tables.myAdo[3].BField, QStringLiteral("QT/DQT Enc"));
     QCOMPARE(tables.myAdo[6].BValue, QStringLiteral("No"));
+    TfChInfo t;
+    t.show();
+    const auto title = [&](int c) { return t.gvData->model()->headerData(c, Qt::Horizontal).toString(); };
+    QCOMPARE(tables.myAdo[1].AField, title(ColNo) + Text(t, 2, ColNo));
+    for (int c = ColRx; c < ChannelColumnCount; c += 2) {
+      const TReportRow &r = tables.myAdo[size_t(2 + (c - ColRx) / 2)];
+      QCOMPARE(QStringList({r.AField, r.AValue, r.BField, r.BValue}),
+               QStringList({title(c), Text(t, 2, c), title(c + 1), Text(t, 2, c + 1)}));
+    }
+  }
+
+  // With a language chosen, the table's titles and lists are the language file's, and the texts
+  // the report and the row layer take for the current language are the very same.
+  void tableTextsFollowTheLanguage() {
+    QFile file(State->Path(QStringLiteral("Test.Ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[fChInfo]\nBColText.1=Empfang\nBColText.10=Sperre\ncbQT.0=Keiner\ncbDQT.0=Keiner\n"
+               "cbfsgl.1=Hoch\ncbkz.0=Breit\ncbHave.1=Nein\n");
+    file.close();
+    AppState.LanguageName = QStringLiteral("Test");
+    AppState.LanguageIndex = 1;
+    WriteChannelField(1, RxFreq, QStringLiteral("460.0125"));
+    WriteChannelField(1, NarrowBit, QStringLiteral("0"));
+    TfChInfo t;
+    t.show();
+    const TChannelTexts shown = t.Texts(), current = CurrentChannelTexts();
+    QCOMPARE(shown.Titles, current.Titles);
+    QCOMPARE(shown.NoneText, current.NoneText);
+    QCOMPARE(shown.Power, current.Power);
+    QCOMPARE(shown.Width, current.Width);
+    QCOMPARE(shown.YesNo, current.YesNo);
+    QCOMPARE(t.gvData->model()->headerData(ColRx, Qt::Horizontal).toString(), QStringLiteral("Empfang"));
+    QCOMPARE((QStringList{Text(t, 0, ColRxTone), Text(t, 0, ColPower), Text(t, 0, ColWidth), Text(t, 0, ColBusy)}),
+             (QStringList{"Keiner", "Hoch", "Breit", "Nein"}));
+    // The drop-downs offer the translated entries.
+    Select(t, 0, ColPower);
+    QComboBox *box = OpenList(t, t.cbfsgl);
+    QVERIFY(box);
+    QCOMPARE(box->itemText(1), QStringLiteral("Hoch"));
+  }
+
+  // The table and the form follow the one channel model, with no main window between them: an
+  // edit in either shows in the other, and both follow the current channel.
+  void tableAndFormFollowTheModel() {
+    TfChInfo t;
+    TfBInfoEdit e;
+    QCOMPARE(t.Model(), e.Model());
+    t.show();
+    e.show();
+    Select(t, 3, ColRx);
+    QCOMPARE(e.sexd->value(), 4);
+    t.gvDataSetForeText(3, ColRx, QStringLiteral("455.5"));
+    QCOMPARE(e.eRx->text(), QStringLiteral("455.50000"));
+    QCOMPARE(e.eTX->text(), QStringLiteral("455.50000"));
+    QVERIFY(e.chsmtj->isEnabled() && !e.chsmtj->isChecked());
+    e.chsmtj->click();
+    QCOMPARE(Text(t, 3, ColScan), QStringLiteral("Yes"));
+    e.eTX->setText(QStringLiteral("456.5"));
+    e.eTX->setModified(true);
+    emit e.eTX->editingFinished();
+    QCOMPARE(Text(t, 3, ColTx), QStringLiteral("456.50000"));
+    // A tone chosen in the table shows in the form; emptying the receive cell empties the form.
+    Select(t, 3, ColTxTone);
+    QComboBox *box = OpenList(t, t.cbDQT);
+    QVERIFY(box);
+    box->setCurrentIndex(box->findText(QStringLiteral("D023N")));
+    emit box->activated(box->currentIndex());
+    QCOMPARE(e.cbDQT->currentText(), QStringLiteral("D023N"));
+    t.HideEditors();
+    t.gvDataSetForeText(3, ColRx, QString());
+    QVERIFY(e.eRx->text().isEmpty() && !e.eTX->isEnabled());
+    // Stepping the form moves the table's selection.
+    e.sexd->setValue(9);
+    QCOMPARE(t.gvData->currentIndex().row(), 8);
+    QCOMPARE(AppState.CurrentChannel, 9);
   }
 
   // The channel edit form.
 
   void editFormOnEmptyChannel() {
     TfBInfoEdit e;
-    QSignalSpy written(&e, &TfBInfoEdit::ChannelWritten);
+    QSignalSpy written(e.Model(), &TChannelTableModel::ChannelStored);
     e.show();
     Activate(&e);
     QVERIFY(e.eRx->text().isEmpty() && e.eTX->text().isEmpty());
@@ -522,7 +708,7 @@ private slots:
   void editFormChannelNumber() {
     WriteChannelField(16, RxFreq, QStringLiteral("455.5"));
     TfBInfoEdit e;
-    QSignalSpy stepped(&e, &TfBInfoEdit::ChannelStepped);
+    QSignalSpy stepped(e.Model(), &TChannelTableModel::CurrentChannelChanged);
     e.show();
     Activate(&e);
     e.sexd->setFocus();

@@ -1,40 +1,27 @@
 // The command-line tool as a user runs it: exit status, standard output and error, files.
+#include "TestSupport.h"
+#include "cli/CliSupport.h"
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
-
-namespace {
-struct TRun {
-  int Code;
-  QString Out, Err;
-};
-QByteArray ReadAll(const QString &path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-TRun Cli(const QStringList &args) {
-  QProcess p;
-  p.start(QStringLiteral(ZL_BIN_DIR "/zl6405s-cli"), args);
-  p.waitForFinished(30000);
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
-          QString::fromLocal8Bit(p.readAllStandardError())};
-}
-}
 
 class TestCli : public QObject {
   Q_OBJECT
   QTemporaryDir Dir;
   QString Path(const QString &n) { return Dir.filePath(n); }
+  const TCliCopy &Tool = DefaultCli();
+  TRun Cli(const QStringList &args) { return Tool.Run(args); }
 
 private slots:
+  void initTestCase() { QVERIFY(Tool.Ready); }
+
   void newThenInfo() {
     TRun r = Cli({"new", "-o", Path("blank.dat")});
-    QCOMPARE(r.Code, 0);
+    QCOMPARE(r.Exit, 0);
     QCOMPARE(QFileInfo(Path("blank.dat")).size(), 448);
     r = Cli({"info", Path("blank.dat")});
-    QCOMPARE(r.Code, 0);
+    QCOMPARE(r.Exit, 0);
     QVERIFY(r.Err.isEmpty());
     QVERIFY(r.Out.contains(QRegularExpression("Model: +ZL-6405s\\(UHF\\)\n")));
     QVERIFY(r.Out.contains(QRegularExpression("Band: +450 - 470MHz\n")));
@@ -45,7 +32,7 @@ private slots:
   }
 
   void newVhfBand() {
-    QCOMPARE(Cli({"new", "--model", "VHF", "--band", "136-174", "-o", Path("vhf.dat")}).Code, 0);
+    QCOMPARE(Cli({"new", "--model", "VHF", "--band", "136-174", "-o", Path("vhf.dat")}).Exit, 0);
     const TRun r = Cli({"info", Path("vhf.dat")});
     QVERIFY(r.Out.contains(QRegularExpression("Model: +ZL-6405s\\(VHF\\)\n")));
     QVERIFY(r.Out.contains(QRegularExpression("Band: +136 - 174MHz\n")));
@@ -82,16 +69,16 @@ private slots:
     QFETCH(QStringList, args);
     const QString out = Path("never.dat");
     args.replaceInStrings("@out", out);
-    const QByteArray settings = ReadAll(ZL_BIN_DIR "/SysInfo.Ini");
+    const QByteArray settings = Tool.Settings();
     const TRun r = Cli(args);
-    QTEST(r.Code, "code");
+    QTEST(r.Exit, "code");
     QFETCH(QString, message);
     QVERIFY2(r.Err.contains(message), qPrintable(r.Err));
     QCOMPARE(r.Err.count('\n'), 1);   // one line
     QVERIFY(r.Out.isEmpty());
     QVERIFY(!QFile::exists(out));
     for (const char *name : {"-o", "--model", "--out"}) QVERIFY(!QFile::exists(QString(name)));
-    QCOMPARE(ReadAll(ZL_BIN_DIR "/SysInfo.Ini"), settings);   // nothing written by a refused --set
+    QCOMPARE(Tool.Settings(), settings);   // nothing written by a refused --set
   }
 
   // A data file that is refused is named with the reason, by info and by write; write refuses it
@@ -125,7 +112,7 @@ private slots:
     const QString missingPort = Path("no-such-tty");
     for (const QStringList &args : {QStringList{"info", path}, QStringList{"write", "--port", missingPort, path}}) {
       const TRun r = Cli(args);
-      QCOMPARE(r.Code, 2);
+      QCOMPARE(r.Exit, 2);
       QCOMPARE(r.Err, "zl6405s-cli: " + message + '\n');
       QVERIFY(r.Out.isEmpty());
     }
@@ -134,7 +121,7 @@ private slots:
 
   void help() {
     const TRun r = Cli({"--help"});
-    QCOMPARE(r.Code, 0);
+    QCOMPARE(r.Exit, 0);
     for (const char *command : {"new", "info"}) QVERIFY(r.Out.contains(QString("  %1 ").arg(command)));
   }
 };

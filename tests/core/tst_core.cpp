@@ -15,15 +15,6 @@
 #include <unistd.h>
 
 namespace {
-void WriteFile(const QString &path, const QByteArray &bytes) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
-QByteArray ReadFile(const QString &path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 // Points the user's configuration and data folders somewhere else for one test.
 class TXdgHome {
 public:

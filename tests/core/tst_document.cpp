@@ -9,16 +9,6 @@
 #include <QtTest>
 
 namespace {
-void WriteFile(const QString &path, const QByteArray &bytes) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
-QByteArray ReadFile(const QString &path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A VHF image made without the program's state: band 136 - 174MHz, a serial number, channel 2,
 // and a VOX level out of range that FixImage brings back to 4.
 TImage VhfImage() {

@@ -1,7 +1,7 @@
 // The radio information and password windows over the identity texts of the image.
 #include "TestSupport.h"
-#include "link/InfoMsg.h"
-#include "link/PassWord.h"
+#include "identity/InfoMsg.h"
+#include "identity/PassWord.h"
 #include <QCheckBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>

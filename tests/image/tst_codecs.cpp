@@ -1,5 +1,6 @@
 // Frequency and tone codecs, the raster, the frequency check and tone normalisation.
 #include "TestSupport.h"
+#include "core/ChannelRows.h"
 #include "core/Language.h"
 #include "core/MacType.h"
 #include "image/Codecs.h"
@@ -104,27 +105,71 @@ private slots:
   void checkFrequency_data() {
     QTest::addColumn<double>("in");
     QTest::addColumn<double>("out");
+    QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("above model") << 700.0 << 470.0 << "The frequecy number come amiss!";
-    QTest::newRow("below model") << 200.0 << 400.0 << "The frequecy number come amiss!";
-    QTest::newRow("outside band") << 350.0 << 350.0 << "Frequecy is Out of range.";
-    QTest::newRow("inside") << 450.0 << 450.0 << "";
-    QTest::newRow("band edge") << 470.0 << 470.0 << "";
+    QTest::newRow("above model") << 700.0 << 470.0 << int(TVerdict::Snapped) << "The frequecy number come amiss!";
+    QTest::newRow("below model") << 200.0 << 400.0 << int(TVerdict::Snapped) << "The frequecy number come amiss!";
+    QTest::newRow("outside band") << 350.0 << 350.0 << int(TVerdict::OutOfBand) << "Frequecy is Out of range.";
+    QTest::newRow("inside") << 450.0 << 450.0 << int(TVerdict::Accepted) << "";
+    QTest::newRow("band edge") << 470.0 << 470.0 << int(TVerdict::Accepted) << "";
   }
+  // The check gives a verdict and shows nothing; the windows show the verdict's message
+  // (captioned Caution, see the channel tests).
   void checkFrequency() {
     QFETCH(double, in);
+    QFETCH(int, kind);
     QFETCH(QString, message);
     TFreshState state;
     SelectModel(BandTable.CodeOf("400 - 470MHz"), true);
     TMsgScript msgs;
-    QTEST(CheckFrequency(in), "out");
-    if (message.isEmpty()) {
-      QVERIFY(msgs.Calls.empty());
-    } else {
-      QCOMPARE(msgs.Texts(), QStringList{message});
-      QCOMPARE(msgs.Calls[0].Caption, QString("Caution"));
-      QCOMPARE(msgs.Calls[0].Kind, int(MsgInfo));
-    }
+    const TEntryVerdict verdict = CheckFrequency(in, CurrentFrequencyLimits());
+    QTEST(verdict.Value, "out");
+    QCOMPARE(verdict.Text, FreqText(verdict.Value));
+    QCOMPARE(int(verdict.Kind), kind);
+    QCOMPARE(FrequencyWarning(verdict.Kind), message);
+    QVERIFY(msgs.Calls.empty());
+  }
+
+  // What a channel editor makes of a typed frequency, with the UHF model (300 to 650 MHz) and
+  // the band 450 - 470 MHz; the limits are parameters, not the program's state.
+  void channelFrequencyEntry_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("in band") << " 460.0125 " << int(TVerdict::Accepted) << "460.01250";
+    QTest::newRow("raster") << "460.0031" << int(TVerdict::Accepted) << "460.00000";
+    QTest::newRow("outside band") << "440" << int(TVerdict::OutOfBand) << "440.00000";
+    QTest::newRow("above model") << "700" << int(TVerdict::Snapped) << "470.00000";
+    QTest::newRow("below model") << "100" << int(TVerdict::Snapped) << "450.00000";
+    QTest::newRow("not a number") << "4..5" << int(TVerdict::NotANumber) << "470.00000";
+    QTest::newRow("blank") << "  " << int(TVerdict::Empty) << "";
+  }
+  void channelFrequencyEntry() {
+    QFETCH(QString, typed);
+    TMsgScript msgs;
+    const TEntryVerdict v = ChannelFrequencyEntry(typed, TFrequencyLimits{650.0, 300.0, 470.0, 450.0});
+    QTEST(int(v.Kind), "kind");
+    QTEST(v.Text, "text");
+    QVERIFY(msgs.Calls.empty());
+  }
+
+  void toneEntry_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("list entry") << "88.5" << int(TVerdict::Accepted) << "88.5";
+    QTest::newRow("rounded") << "88.53" << int(TVerdict::Snapped) << "88.5";
+    QTest::newRow("bad code") << "D8" << int(TVerdict::Snapped) << "D777N";
+    QTest::newRow("blank") << " " << int(TVerdict::Empty) << "Keiner";
+    QTest::newRow("none text") << "Keiner" << int(TVerdict::Empty) << "Keiner";
+    QTest::newRow("English none is no none text here") << "None" << int(TVerdict::Snapped) << "D777N";
+  }
+  void toneEntry() {
+    QFETCH(QString, typed);
+    const TEntryVerdict v = ToneEntry(typed, QStringLiteral("Keiner"));
+    QTEST(int(v.Kind), "kind");
+    QTEST(v.Text, "text");
+    QCOMPARE(ToneFieldText(v.Text, QStringLiteral("Keiner")), v.Kind == TVerdict::Empty ? QString() : v.Text);
   }
 
   void normalizeTone_data() {

@@ -1,9 +1,10 @@
 // Memory image routines, channel records and the data file.
 #include "TestSupport.h"
 #include "core/AppImage.h"
+#include "core/ChannelRows.h"
 #include "core/Language.h"
 #include "core/MacType.h"
-#include "image/FunctionSettings.h"
+#include "core/FunctionSettings.h"
 #include <QFile>
 #include <QtTest>
 #include <QDir>
@@ -19,15 +20,6 @@ QByteArray ReadHexFixture(const QString &name) {
   for (const QByteArray &line : f.readAll().split('\n'))
     if (!line.trimmed().startsWith('#')) hex += line;
   return QByteArray::fromHex(hex);
-}
-QByteArray ReadFile(const QString &path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void WriteFile(const QString &path, const QByteArray &bytes) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
 }
 TImage &Img() { return AppState.Image; }
 QByteArray Record(int n) { return Img().Bytes(TChannelRecord::Offset(n), TChannelRecord::Size); }
@@ -105,7 +97,9 @@ private slots:
     QCOMPARE(ch.RxTone, QString("88.5"));
     QCOMPARE(ch.TxTone, QString("D023N"));
     const int flags[7] = {1, 0, 1, 0, 1, 1, 1};   // 0xF5, bits 0..6
-    for (int b = 0; b < 7; ++b) QCOMPARE(ch.Flags[b], flags[b]);
+    for (const TChannelFlag &f : ChannelFlags)
+      if (f.Member) QCOMPARE(int(ch.*f.Member), flags[f.Bit]);
+    QVERIFY(ch.BusyLockOff && !ch.HighPower && ch.Narrow && ch.ScanOff);
     // An empty record reads as empty whatever its other bytes hold.
     Img().SetBytes(TChannelRecord::Offset(16), QByteArray::fromHex("0025014F 00250146 8508 2380 00 000000"));
     QVERIFY(!ReadChannel(16).Present);

@@ -169,9 +169,11 @@ public:
     Clock.At(when, [this, bytes] { Deliver(bytes); });
   }
   void LineErrorAt(qint64 when) {
-    Clock.At(when, [this] {
-      if (IsOpenNow) emit LineError(LineFault::Framing);
-    });
+    Clock.At(when, [this] { LineErrorNow(); });
+  }
+  // A line error reported at once, from inside whatever runs now (a message box's event loop).
+  void LineErrorNow() {
+    if (IsOpenNow) emit LineError(LineFault::Framing);
   }
   // All bytes written, in order.
   QByteArray Sent() const {

@@ -1,7 +1,8 @@
 #pragma once
-// The virtual radio as a child process, the command-line tool as one, pseudo-terminals, and port
-// overrides for the link tests.
+// The virtual radio as a child process, pseudo-terminals, and port overrides for the link tests.
+#include "TestSupport.h"
 #include "cli/CliCommon.h"
+#include "cli/CliSupport.h"
 #include "core/Settings.h"
 #include "link/PortList.h"
 #include <QDateTime>
@@ -13,52 +14,10 @@
 #include <termios.h>
 #include <unistd.h>
 
-// A memory in which neighbouring bytes differ and every byte value occurs (0xFF included), with
-// settings in range and an identification block. Another step gives another pattern.
-inline QByteArray PatternMemory(const QByteArray &code = "6405", quint8 band = 244, int step = 7) {
-  QByteArray m(368, '\0');
-  for (int i = 0; i < m.size(); ++i) m[i] = char((i * step + 3) & 0xFF);
-  const char settings[20] = {1, 1, 0, 0, 4, 1, 1, 1, 0, 1, char(0xFF), char(0xFF), 0x21, 1, 4, char(0xFF), 1, 5, 1, 6};
-  m.replace(288, 20, QByteArray(settings, 20));
-  m.replace(320, 8, "P" + code + QByteArray(1, char(band)) + QByteArray(2, '\0'));
-  return m;
-}
-
-const QString Cli = QStringLiteral(ZL_BIN_DIR "/zl6405s-cli");
-
-// One run of the command-line tool (or another program): exit status (-1: it crashed or hung),
-// standard output and error.
-struct TRun {
-  int Exit = -1;
-  QString Out, Err;
-};
-
-inline TRun Run(const QStringList &args, const QString &program = Cli) {
-  QProcess p;
-  p.start(program, args);
-  TRun r;
-  if (!p.waitForFinished(60000)) {
-    r.Err = QStringLiteral("(%1 did not end: %2)").arg(program, p.errorString());
-    p.kill();
-    p.waitForFinished();
-    return r;
-  }
-  r.Exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.Out = QString::fromLocal8Bit(p.readAllStandardOutput());
-  r.Err = QString::fromLocal8Bit(p.readAllStandardError());
-  if (r.Exit < 0) r.Err += QStringLiteral("\n(%1 ended abnormally: %2)").arg(program, p.errorString());
-  return r;
-}
-
-inline QByteArray ReadFile(const QString &path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A data file whose radio part is the pattern memory of a model (file offset = image offset).
 inline QString PatternFile(const QTemporaryDir &dir, const QString &model, const QByteArray &memory) {
   const QString path = dir.filePath(model + ".dat");
-  if (Run({"new", "--model", model, "-o", path}).Exit != ExitOk) return QString();
+  if (RunCli({"new", "--model", model, "-o", path}).Exit != ExitOk) return QString();
   QByteArray bytes = ReadFile(path);
   bytes.replace(16, memory.size(), memory);
   QFile f(path);

@@ -109,26 +109,26 @@ private:
     std::unique_ptr<TLinkEngine> engine;
     if (Writing) engine = std::make_unique<TWriteEngine>(port, clock);
     else engine = std::make_unique<TReadEngine>(port, clock);
-    engine->Device = QStringLiteral("/dev/fake");
+    engine->SetDevice(QStringLiteral("/dev/fake"));
     QObject::connect(engine.get(), &TLinkEngine::CloseRequested, engine.get(), [&] { engine->ClosePort(); });
 
     if (!engine->Show()) return QStringLiteral("the fake port did not open");
     engine->Start();
     int steps = 0;
     while (clock.Step()) {
-      if (engine->RxLen < 0 || engine->RxLen > Frame::RxBufSize)
-        return QStringLiteral("RxLen %1 outside the receive buffer").arg(engine->RxLen);
+      if (engine->RxLen() < 0 || engine->RxLen() > Frame::RxBufSize)
+        return QStringLiteral("RxLen %1 outside the receive buffer").arg(engine->RxLen());
       if (++steps > StepLimit) return QStringLiteral("no end after %1 events").arg(StepLimit);
       if (clock.Now > TimeLimitMs) return QStringLiteral("no end after %1 ms").arg(TimeLimitMs);
     }
-    Outcome = engine->Outcome;
+    Outcome = engine->Outcome();
     if (Outcome == TLinkOutcome::Running) return QStringLiteral("the transfer stopped without an outcome");
     return Writing ? CheckWrite(static_cast<TWriteEngine &>(*engine), before)
                    : CheckRead(static_cast<TReadEngine &>(*engine), before);
   }
 
   QString CheckRead(const TReadEngine &engine, const TImage &before) {
-    if (!engine.ReadDone) {
+    if (!engine.ReadDone()) {
       if (Outcome == TLinkOutcome::Completed) return QStringLiteral("completed without ReadDone");
       return AppState.Image == before ? QString() : QStringLiteral("a read that did not complete changed the image");
     }
@@ -167,11 +167,11 @@ private:
     if (Outcome == TLinkOutcome::Completed)
       return radio == sent ? QString() : QStringLiteral("a completed write left the radio holding other data");
     // Broken: every acknowledged block is in the radio, nothing after the last one sent is.
-    const int acked = engine.Blocks * Frame::BlockSize;
+    const int acked = engine.Blocks() * Frame::BlockSize;
     const int reached = commands * Frame::BlockSize;
-    if (engine.Blocks > commands) return QStringLiteral("%1 blocks counted, %2 sent").arg(engine.Blocks).arg(commands);
+    if (engine.Blocks() > commands) return QStringLiteral("%1 blocks counted, %2 sent").arg(engine.Blocks()).arg(commands);
     if (radio.left(acked) != sent.left(acked))
-      return QStringLiteral("the radio lacks blocks the write counted as acknowledged (%1)").arg(engine.Blocks);
+      return QStringLiteral("the radio lacks blocks the write counted as acknowledged (%1)").arg(engine.Blocks());
     if (radio.mid(reached) != RadioBefore.mid(reached)) return QStringLiteral("the radio changed beyond the blocks sent");
     return QString();
   }

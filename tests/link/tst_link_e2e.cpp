@@ -3,6 +3,7 @@
 #include "LinkSupport.h"
 #include "TestSupport.h"
 #include "cli/CliCommon.h"
+#include "cli/CliSupport.h"
 #include "core/Language.h"
 #include "image/DataFile.h"
 #include "image/ImageRoutines.h"
@@ -19,6 +20,7 @@ const QString ModError = QStringLiteral("Model Type Wrong");
 class TstLinkE2e : public QObject {
   Q_OBJECT
 private slots:
+  void initTestCase();
   void ReadWholeRadio();
   void WriteThenRead();
   void OtherModel_data();
@@ -35,13 +37,15 @@ private slots:
   void NewPasswordTravelsScrambled();
 };
 
+void TstLinkE2e::initTestCase() { QVERIFY(DefaultCli().Ready); }
+
 void TstLinkE2e::ReadWholeRadio() {
   const QByteArray memory = PatternMemory();
   TVirtualRadio radio({}, memory);
   QVERIFY(!radio.Device.isEmpty());
   QTemporaryDir dir;
   const QString out = dir.filePath("read.dat");
-  const TRun r = Run({"read", "--port", radio.Device, "-o", out});
+  const TRun r = RunCli({"read", "--port", radio.Device, "-o", out});
   QVERIFY2(r.Exit == ExitOk, qPrintable(r.Err));
   const QByteArray file = ReadFile(out);
   QCOMPARE(file.size(), DataFileSize);
@@ -58,13 +62,13 @@ void TstLinkE2e::WriteThenRead() {
   QVERIFY(!file.isEmpty());
   TVirtualRadio radio;   // its own plausible memory
   const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-  TRun r = Run({"write", "--port", radio.Device, file});
+  TRun r = RunCli({"write", "--port", radio.Device, file});
   QVERIFY2(r.Exit == ExitOk, qPrintable(r.Err));
   const QDateTime after = QDateTime::currentDateTime().addSecs(1);
   QCOMPARE(ReadFile(file).mid(16, 368), pattern);   // the file is not touched
 
   const QString back = dir.filePath("back.dat");
-  r = Run({"read", "--port", radio.Device, "-o", back});
+  r = RunCli({"read", "--port", radio.Device, "-o", back});
   QVERIFY2(r.Exit == ExitOk, qPrintable(r.Err));
   const QByteArray read = ReadFile(back).mid(16, 368);
   // The written bytes come back; the identity block names the program's model and band, and
@@ -93,7 +97,7 @@ void TstLinkE2e::OtherModel() {
   TVirtualRadio radio({"--model", "5405"}, vhf);
   QStringList args{"write", "--port", radio.Device, file};
   if (force) args << "--force";
-  const TRun r = Run(args);
+  const TRun r = RunCli(args);
   const QByteArray after = radio.Memory();
   if (!force) {
     QCOMPARE(r.Exit, int(ExitModel));
@@ -160,7 +164,7 @@ void TstLinkE2e::Faults() {
     QVERIFY(!file.isEmpty());
   }
   const QByteArray fileBefore = ReadFile(file);
-  const TRun r = write ? Run({"write", "--port", radio.Device, file}) : Run({"read", "--port", radio.Device, "-o", file});
+  const TRun r = write ? RunCli({"write", "--port", radio.Device, file}) : RunCli({"read", "--port", radio.Device, "-o", file});
   QVERIFY2(r.Exit == exit, qPrintable(r.Err));
   const QStringList errors = r.Err.split('\n', Qt::SkipEmptyParts).filter("zl6405s-cli:");
   if (exit == ExitOk) {
@@ -204,7 +208,7 @@ void TstLinkE2e::PortCannotOpen() {
     QVERIFY2(holder.Open(radio.Device, &why), qPrintable(why));
     port = radio.Device;
   }
-  const TRun r = Run({"read", "--port", port, "-o", dir.filePath("x.dat")});
+  const TRun r = RunCli({"read", "--port", port, "-o", dir.filePath("x.dat")});
   QCOMPARE(r.Exit, int(ExitPort));
   QVERIFY2(r.Err.contains(reason), qPrintable(r.Err));
   QVERIFY(!r.Err.contains(ComError));   // not reported as a radio that does not answer
@@ -232,7 +236,7 @@ void TstLinkE2e::HangUpDuringHandshake() {
     file = PatternFile(dir, "UHF", PatternMemory());
     QVERIFY(!file.isEmpty());
   }
-  const TRun r = write ? Run({"write", "--port", radio.Device, file}) : Run({"read", "--port", radio.Device, "-o", file});
+  const TRun r = write ? RunCli({"write", "--port", radio.Device, file}) : RunCli({"read", "--port", radio.Device, "-o", file});
   QVERIFY2(r.Exit == ExitBroken || r.Exit == ExitNoAnswer, qPrintable(r.Err));
   QVERIFY2(r.Err.contains(ComError), qPrintable(r.Err));
   QVERIFY2(!r.Err.contains("cannot open"), qPrintable(r.Err));
@@ -268,15 +272,9 @@ void TstLinkE2e::ArgumentsCheckedFirst() {
   QVERIFY(!radio.Device.isEmpty());
   for (QString &a : args) a.replace("RADIO", radio.Device).replace("DIR", dir.path());
   // A copy of the tool whose default port is the radio: an empty --port must not fall back to it.
-  QTemporaryDir toolDir;
-  const QString tool = toolDir.filePath("zl6405s-cli");
-  QVERIFY(QFile::copy(Cli, tool));
-  {
-    QFile ini(toolDir.filePath("SysInfo.Ini"));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[SysInfo]\nCom=COM1\n[Ports]\nCOM1=" + radio.Device.toLocal8Bit() + "\n");
-  }
-  const TRun r = Run(args, tool);
+  const TCliCopy tool("[SysInfo]\nCom=COM1\n[Ports]\nCOM1=" + radio.Device.toLocal8Bit() + "\n");
+  QVERIFY(tool.Ready);
+  const TRun r = tool.Run(args);
   QCOMPARE(r.Exit, exit);
   QVERIFY2(r.Err.contains(message), qPrintable(r.Err));
   // The radio was never touched, and no file appeared.
@@ -289,23 +287,18 @@ void TstLinkE2e::ArgumentsCheckedFirst() {
 void TstLinkE2e::PortsThroughSettings() {
   // A copy of the tool in a directory of its own reads its own SysInfo.Ini.
   QTemporaryDir dir;
-  const QString tool = dir.filePath("zl6405s-cli");
-  QVERIFY(QFile::copy(Cli, tool));
+  const TCliCopy tool("; kept as it is\r\n[SysInfo]\r\nCom=COM7\r\n");
+  QVERIFY(tool.Ready);
   TVirtualRadio radio;
-  {
-    QFile ini(dir.filePath("SysInfo.Ini"));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("; kept as it is\r\n[SysInfo]\r\nCom=COM7\r\n");
-  }
-  TRun r = Run({"ports", "--set", "COM13=" + radio.Device}, tool);
+  TRun r = tool.Run({"ports", "--set", "COM13=" + radio.Device});
   QCOMPARE(r.Exit, int(ExitOk));
   QVERIFY2(r.Out.contains(QStringLiteral("COM13   present  %1  (selected)").arg(radio.Device)), qPrintable(r.Out));
-  QCOMPARE(ReadFile(dir.filePath("SysInfo.Ini")),
+  QCOMPARE(tool.Settings(),
            QByteArray("; kept as it is\r\n[SysInfo]\r\nCom=COM7\r\n[Ports]\r\nCOM13=" + radio.Device.toLocal8Bit() + "\r\n"));
   // The port name reaches the virtual radio through the override, with or without --port.
-  r = Run({"read", "--port", "com13", "-o", dir.filePath("a.dat")}, tool);
+  r = tool.Run({"read", "--port", "com13", "-o", dir.filePath("a.dat")});
   QVERIFY2(r.Exit == ExitOk, qPrintable(r.Err));
-  r = Run({"read", "-o", dir.filePath("b.dat")}, tool);
+  r = tool.Run({"read", "-o", dir.filePath("b.dat")});
   QVERIFY2(r.Exit == ExitOk, qPrintable(r.Err));
   QVERIFY(r.Out.contains("COM13 (" + radio.Device + ")"));
 }
@@ -320,14 +313,15 @@ void TstLinkE2e::NewPasswordTravelsScrambled() {
   TPosixSerialPort port;
   TRealLinkClock clock;
   TWriteEngine engine(port, clock);
-  engine.Device = radio.Device;
+  engine.SetDevice(radio.Device);
   QVERIFY(engine.Show());
   engine.Start();
-  QVERIFY(QTest::qWaitFor([&] { return engine.Outcome != TLinkOutcome::Running; }, 30000));
+  QVERIFY(QTest::qWaitFor([&] { return engine.Outcome() != TLinkOutcome::Running; }, 30000));
   QCOMPARE(msgs.Texts(), QStringList{Messages.WriteOk});
   engine.ClosePort();
   const QByteArray memory = radio.Memory();
-  QCOMPARE(memory.mid(328, 8), ScrambleNewPassword());
+  // "NEWPASS1" scrambled: N ^ 0x9B, then every later character ^ N.
+  QCOMPARE(memory.mid(328, 8), QByteArray::fromHex("d50b191e0f1d1d7f"));
   QCOMPARE(AppState.Image.Bytes(Layout::RadioPassword, 8), stored);
   QCOMPARE(memory.mid(320, 8), AppState.Image.Bytes(Layout::Ident, 8));
 }

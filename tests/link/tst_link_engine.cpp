@@ -10,19 +10,9 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(TLinkOutcome)
+Q_DECLARE_METATYPE(TPhase)
 
 namespace {
-// A memory in which every byte differs from its neighbours, with settings in range and an
-// identification block, so that a byte in the wrong place shows.
-QByteArray PatternMemory(const QByteArray &code = "6405", quint8 band = 244) {
-  QByteArray m(TRadioModel::MemorySize, '\0');
-  for (int i = 0; i < m.size(); ++i) m[i] = char((i * 7 + 3) & 0xFF);
-  const char settings[20] = {1, 1, 0, 0, 4, 1, 1, 1, 0, 1, char(0xFF), char(0xFF), 0x21, 1, 4, char(0xFF), 1, 5, 1, 6};
-  m.replace(288, 20, QByteArray(settings, 20));
-  m.replace(320, 8, "P" + code + QByteArray(1, char(band)) + QByteArray(2, '\0'));
-  return m;
-}
-
 QByteArray One(char c) { return QByteArray(1, c); }
 
 // The current text of a message key.
@@ -74,10 +64,10 @@ struct TRig {
     });
   }
   void Follow(TLinkEngine &engine) {
-    engine.Device = QStringLiteral("/dev/fake");
+    engine.SetDevice(QStringLiteral("/dev/fake"));
     QObject::connect(&engine, &TLinkEngine::CloseRequested, [this] { Closes.push_back(Clock.Now); });
     QObject::connect(&engine, &TLinkEngine::Changed, [this, &engine] {
-      if (Positions.empty() || Positions.back() != engine.Position) Positions.push_back(engine.Position);
+      if (Positions.empty() || Positions.back() != engine.Position()) Positions.push_back(engine.Position());
     });
   }
   QList<QByteArray> Frames() const {
@@ -113,6 +103,8 @@ private slots:
   void ReadRestartsOnceAfterLineError_data();
   void ReadRestartsOnceAfterLineError();
   void RejectedModelRepeatsOnEveryReply();
+  void LineErrorWhileMessageOpen_data();
+  void LineErrorWhileMessageOpen();
   void CancelInEveryPhase_data();
   void CancelInEveryPhase();
   void WriteWholeRadio_data();
@@ -153,8 +145,8 @@ void TstLinkEngine::ReadWholeRadio() {
   QCOMPARE(rig.Clock.Now, LinkTime::OpenPause);
   const qint64 ok = rig.Clock.Now;
   engine.Start();
-  QVERIFY(!engine.OkEnabled);
-  QVERIFY(rig.Clock.RunUntil([&] { return engine.Outcome != TLinkOutcome::Running; }));
+  QVERIFY(!engine.OkEnabled());
+  QVERIFY(rig.Clock.RunUntil([&] { return engine.Outcome() != TLinkOutcome::Running; }));
 
   // The exchange, frame by frame, and its pacing.
   QCOMPARE(rig.Frames(), ReadFrames());
@@ -163,8 +155,8 @@ void TstLinkEngine::ReadWholeRadio() {
   QCOMPARE(rig.Port.Writes[7].At, rig.Port.Writes[6].At + rig.Port.Latency + LinkTime::IdentifyPause);
 
   QCOMPARE(rig.Msgs.Texts(), QStringList{Messages.ReadOk});
-  QCOMPARE(engine.Outcome, TLinkOutcome::Completed);
-  QVERIFY(engine.ReadDone);
+  QCOMPARE(engine.Outcome(), TLinkOutcome::Completed);
+  QVERIFY(engine.ReadDone());
   QVERIFY(AppState.Modified);
   // The image: the radio's 368 bytes (settings brought into range), zeros to 431, the rest kept.
   QByteArray expected = memory;
@@ -208,11 +200,11 @@ void TstLinkEngine::ReadToleratesOddReplies() {
   rig.Follow(engine);
   QVERIFY(engine.Show());
   engine.Start();
-  QVERIFY(rig.Clock.RunUntil([&] { return engine.Outcome != TLinkOutcome::Running; }));
+  QVERIFY(rig.Clock.RunUntil([&] { return engine.Outcome() != TLinkOutcome::Running; }));
   QCOMPARE(rig.Msgs.Texts(), QStringList{Messages.ReadOk});
   QCOMPARE(ImageRadioPart(), PatternMemory());
   QCOMPARE(rig.Radio.Handshakes, 1);
-  QCOMPARE(engine.RxLen, 0);   // the end command reset it
+  QCOMPARE(engine.RxLen(), 0);   // the end command reset it
 }
 
 void TstLinkEngine::ReadStrayByteBeforeDataReply_data() {
@@ -243,7 +235,7 @@ void TstLinkEngine::ReadStrayByteBeforeDataReply() {
   const TImage before = AppState.Image;
   QVERIFY(engine.Show());
   engine.Start();
-  QVERIFY(rig.Clock.RunUntil([&] { return engine.Outcome != TLinkOutcome::Running; }));
+  QVERIFY(rig.Clock.RunUntil([&] { return engine.Outcome() != TLinkOutcome::Running; }));
   rig.Clock.RunFor(2000);
 
   // Thirteen bytes where a reply has twelve: the block is never stored one byte off. The
@@ -252,15 +244,15 @@ void TstLinkEngine::ReadStrayByteBeforeDataReply() {
   if (sessions == 1) {
     QCOMPARE(rig.Msgs.Texts(), QStringList{Messages.ReadOk});
     QCOMPARE(ImageRadioPart(), PatternMemory());
-    QVERIFY(engine.ReadDone);
+    QVERIFY(engine.ReadDone());
     return;
   }
   QCOMPARE(rig.Msgs.Texts(), QStringList{Messages.ComError});
-  QCOMPARE(engine.Outcome, TLinkOutcome::Broken);
-  QCOMPARE(engine.Blocks, block);   // the blocks before it, in the second attempt
+  QCOMPARE(engine.Outcome(), TLinkOutcome::Broken);
+  QCOMPARE(engine.Blocks(), block);   // the blocks before it, in the second attempt
   QCOMPARE(rig.Closes.size(), size_t(1));
   QVERIFY(AppState.Image == before);
-  QVERIFY(!engine.ReadDone);
+  QVERIFY(!engine.ReadDone());
   QVERIFY(!AppState.Modified);
 }
 
@@ -331,7 +323,7 @@ void TstLinkEngine::ReadFailures() {
   rig.Clock.RunFor(20000);
 
   QCOMPARE(rig.Msgs.Texts(), QStringList{Text(message)});
-  QCOMPARE(engine.Outcome, outcome);
+  QCOMPARE(engine.Outcome(), outcome);
   if (shownAfterOk >= 0) QCOMPARE(rig.MessageTimes.front() - ok, shownAfterOk);
   QCOMPARE(rig.Closes.size(), size_t(closes ? 1 : 0));
   if (closes) QCOMPARE(rig.Closes.front(), rig.MessageTimes.front() + LinkTime::CloseTime);
@@ -344,36 +336,36 @@ void TstLinkEngine::ReadFailures() {
     QCOMPARE(rig.MessageTimes.front(), rig.Port.Writes.back().At + LinkTime::TryTime);
   // Nothing of a failed read reaches the image.
   QVERIFY(AppState.Image == before);
-  QVERIFY(!engine.ReadDone);
+  QVERIFY(!engine.ReadDone());
   QVERIFY(!AppState.Modified);
 }
 
 void TstLinkEngine::ReadRestartsOnceAfterLineError_data() {
-  QTest::addColumn<int>("phase");
-  QTest::newRow("handshake sent") << int(PhaseHandshake);
-  QTest::newRow("identification requested") << int(PhaseIdentify);
-  QTest::newRow("block transfer") << int(PhaseTransfer);
+  QTest::addColumn<TPhase>("phase");
+  QTest::newRow("handshake sent") << TPhase::Handshake;
+  QTest::newRow("identification requested") << TPhase::Identify;
+  QTest::newRow("block transfer") << TPhase::Transfer;
 }
 
 void TstLinkEngine::ReadRestartsOnceAfterLineError() {
-  QFETCH(int, phase);
+  QFETCH(TPhase, phase);
   TRig rig;
   TReadEngine engine(rig.Port, rig.Clock);
   rig.Follow(engine);
   QVERIFY(engine.Show());
   engine.Start();
-  QVERIFY(rig.Clock.RunUntil([&] { return engine.Phase == phase && engine.Blocks >= (phase == PhaseTransfer ? 10 : 0); }));
+  QVERIFY(rig.Clock.RunUntil([&] { return engine.Phase() == phase && engine.Blocks() >= (phase == TPhase::Transfer ? 10 : 0); }));
   const qint64 error = rig.Clock.Now + 1;
   rig.Port.LineErrorAt(error);
-  QVERIFY(rig.Clock.RunUntil([&] { return engine.Outcome != TLinkOutcome::Running; }));
+  QVERIFY(rig.Clock.RunUntil([&] { return engine.Outcome() != TLinkOutcome::Running; }));
 
   // No message but ReadOk; the second handshake starts 500 ms after the error, then 450 + 50.
   QCOMPARE(rig.Msgs.Texts(), QStringList{Messages.ReadOk});
   QCOMPARE(rig.Radio.Handshakes, 2);
   QCOMPARE(rig.WrittenAt(One('P')), error + LinkTime::ReTime + LinkTime::StartPause + LinkTime::SettlePause);
   QCOMPARE(ImageRadioPart(), PatternMemory());
-  QVERIFY(engine.ReadDone);
-  QVERIFY(!engine.CanRetry);
+  QVERIFY(engine.ReadDone());
+  QVERIFY(!engine.CanRetry());
 }
 
 void TstLinkEngine::RejectedModelRepeatsOnEveryReply() {
@@ -397,31 +389,130 @@ void TstLinkEngine::RejectedModelRepeatsOnEveryReply() {
   rig.Clock.RunFor(5000);
   QCOMPARE(rig.Msgs.Texts(), QStringList{Messages.ModError});
   QCOMPARE(deepest, 1);
-  QVERIFY(!engine.OkEnabled);
+  QVERIFY(!engine.OkEnabled());
   // Every later batch repeats the check, the end command and the message.
   rig.Port.Deliver("y");
   QCOMPARE(rig.Msgs.Texts(), (QStringList{Messages.ModError, Messages.ModError}));
   QCOMPARE(rig.Frames().mid(rig.Frames().size() - 2), (QList<QByteArray>{One(Frame::End), One(Frame::End)}));
-  QCOMPARE(engine.Phase, int(PhaseIdentify));
+  QCOMPARE(engine.Phase(), TPhase::Identify);
   QVERIFY(rig.Closes.empty());
+}
+
+void TstLinkEngine::LineErrorWhileMessageOpen_data() {
+  QTest::addColumn<bool>("write");
+  QTest::addColumn<TRadioFaults>("faults");
+  QTest::addColumn<int>("answer");           // to Modforce
+  QTest::addColumn<QString>("during");       // the message during which the line fails
+  QTest::addColumn<QStringList>("messages");
+  QTest::addColumn<TLinkOutcome>("outcome");
+  QTest::addColumn<int>("handshakes");
+  TRadioFaults none;
+  TRadioFaults other;
+  other.ModelCode = "5405";
+  TRadioFaults unknown;
+  unknown.ModelCode = "9999";
+  TRadioFaults silent;
+  silent.Silent = true;
+  TRadioFaults stop7;
+  stop7.StopAfterBlocks = 7;
+  // The question is answered first; then the line error ends the write as line errors do.
+  QTest::newRow("write, Modforce answered Yes") << true << other << int(MsgYes) << "Modforce"
+                                                << QStringList{"Modforce", "ComError"} << TLinkOutcome::Broken << 1;
+  QTest::newRow("write, Modforce answered No") << true << other << int(MsgNo) << "Modforce"
+                                               << QStringList{"Modforce", "ComError"} << TLinkOutcome::Broken << 1;
+  QTest::newRow("write, ModError") << true << unknown << 0 << "ModError" << QStringList{"ModError", "ComError"}
+                                   << TLinkOutcome::Broken << 1;
+  // Nothing is under way any more: the line error changes nothing.
+  QTest::newRow("write, WriteOk") << true << none << 0 << "WriteOk" << QStringList{"WriteOk"} << TLinkOutcome::Completed << 1;
+  QTest::newRow("write, ComError of a missing acknowledgement") << true << stop7 << 0 << "ComError" << QStringList{"ComError"}
+                                                                 << TLinkOutcome::Broken << 1;
+  QTest::newRow("read, ReadOk") << false << none << 0 << "ReadOk" << QStringList{"ReadOk"} << TLinkOutcome::Completed << 1;
+  QTest::newRow("read, ComError of a silent radio") << false << silent << 0 << "ComError" << QStringList{"ComError"}
+                                                    << TLinkOutcome::NoAnswer << 1;
+  // A line error in the identification: the read's one restart, once ModError is closed; the
+  // radio is refused again.
+  QTest::newRow("read, ModError") << false << unknown << 0 << "ModError" << QStringList{"ModError", "ModError"}
+                                  << TLinkOutcome::ModelRefused << 2;
+}
+
+void TstLinkEngine::LineErrorWhileMessageOpen() {
+  QFETCH(bool, write);
+  QFETCH(TRadioFaults, faults);
+  QFETCH(int, answer);
+  QFETCH(QString, during);
+  QFETCH(QStringList, messages);
+  QFETCH(TLinkOutcome, outcome);
+  QFETCH(int, handshakes);
+  TRig rig(faults);
+  std::unique_ptr<TLinkEngine> engine;
+  if (write) engine = std::make_unique<TWriteEngine>(rig.Port, rig.Clock);
+  else engine = std::make_unique<TReadEngine>(rig.Port, rig.Clock);
+  rig.Follow(*engine);
+  const QByteArray radioBefore = rig.Radio.Memory;
+  const TImage before = AppState.Image;
+  // The line fails while the box is open, the first time that message is shown; the user reads
+  // each box for two seconds, while port events and timers keep coming as in a real box.
+  int depth = 0, deepest = 0;
+  bool failed = false;
+  SetMsgHandler([&](const QString &c, const QString &t, int kind, const QString &d) {
+    rig.Msgs.Calls.push_back({c, t, kind, d});
+    ++depth;
+    deepest = qMax(deepest, depth);
+    if (t == Text(during) && !failed) {
+      failed = true;
+      rig.Port.LineErrorNow();
+    }
+    rig.Clock.RunFor(2000);
+    --depth;
+    return IsQuestion(kind) ? answer : MsgOk;
+  });
+  QVERIFY(engine->Show());
+  engine->Start();
+  rig.Clock.RunFor(20000);
+
+  QVERIFY(failed);
+  QCOMPARE(deepest, 1);   // one box at a time
+  QStringList expected;
+  for (const QString &key : messages) expected << Text(key);
+  QCOMPARE(rig.Msgs.Texts(), expected);
+  QCOMPARE(engine->Outcome(), outcome);
+  QCOMPARE(rig.Radio.Handshakes, handshakes);
+  QCOMPARE(engine->Phase(), outcome == TLinkOutcome::ModelRefused ? TPhase::Identify : TPhase::Idle);
+  if (during == "Modforce") {
+    // Whatever the answer, nothing is written after the failure and the window waits for Cancel.
+    QCOMPARE(rig.Frames().last(), One(Frame::Identify));
+    QCOMPARE(rig.Radio.Memory, radioBefore);
+    QCOMPARE(AppState.Image.Bytes(Layout::WriteTime, 7), before.Bytes(Layout::WriteTime, 7));
+    QVERIFY(!engine->OkEnabled());
+    QVERIFY(rig.Closes.empty());
+    QVERIFY2(rig.Msgs.Calls.back().Details.contains("unchanged"), qPrintable(rig.Msgs.Calls.back().Details));
+  }
+  if (write && outcome == TLinkOutcome::Completed) QCOMPARE(rig.Radio.Memory, ImageRadioPart());
+  if (!write && outcome == TLinkOutcome::Completed) {
+    QVERIFY(static_cast<TReadEngine &>(*engine).ReadDone());
+    QCOMPARE(ImageRadioPart(), PatternMemory());
+  }
+  if (!write && outcome != TLinkOutcome::Completed) QVERIFY(AppState.Image == before);
 }
 
 void TstLinkEngine::CancelInEveryPhase_data() {
   QTest::addColumn<bool>("write");
-  QTest::addColumn<int>("phase");
+  QTest::addColumn<TPhase>("phase");
+  QTest::addColumn<bool>("lineError");   // then a line error: the read waits for its restart
   for (const bool write : {false, true}) {
     const char *what = write ? "write" : "read";
-    QTest::addRow("%s, ready", what) << write << int(PhaseIdle);
-    QTest::addRow("%s, handshake sent", what) << write << int(PhaseHandshake);
-    QTest::addRow("%s, identification requested", what) << write << int(PhaseIdentify);
-    QTest::addRow("%s, block transfer", what) << write << int(PhaseTransfer);
+    QTest::addRow("%s, ready", what) << write << TPhase::Idle << false;
+    QTest::addRow("%s, handshake sent", what) << write << TPhase::Handshake << false;
+    QTest::addRow("%s, identification requested", what) << write << TPhase::Identify << false;
+    QTest::addRow("%s, block transfer", what) << write << TPhase::Transfer << false;
   }
-  QTest::newRow("read, waiting to restart after a line error") << false << -1;
+  QTest::newRow("read, waiting to restart after a line error") << false << TPhase::Transfer << true;
 }
 
 void TstLinkEngine::CancelInEveryPhase() {
   QFETCH(bool, write);
-  QFETCH(int, phase);
+  QFETCH(TPhase, phase);
+  QFETCH(bool, lineError);
   TRig rig;
   std::unique_ptr<TLinkEngine> engine;
   if (write) engine = std::make_unique<TWriteEngine>(rig.Port, rig.Clock);
@@ -430,14 +521,13 @@ void TstLinkEngine::CancelInEveryPhase() {
   const TImage before = AppState.Image;
   const QByteArray radioBefore = rig.Radio.Memory;
   QVERIFY(engine->Show());
-  if (phase != PhaseIdle) {
+  if (phase != TPhase::Idle) {
     engine->Start();
-    const int until = phase < 0 ? PhaseTransfer : phase;
-    QVERIFY(rig.Clock.RunUntil([&] { return engine->Phase == until && engine->Blocks >= (until == PhaseTransfer ? 3 : 0); }));
+    QVERIFY(rig.Clock.RunUntil([&] { return engine->Phase() == phase && engine->Blocks() >= (phase == TPhase::Transfer ? 3 : 0); }));
   }
-  if (phase < 0) {
+  if (lineError) {
     rig.Port.LineErrorAt(rig.Clock.Now);
-    QVERIFY(rig.Clock.RunUntil([&] { return engine->Phase == PhaseIdle; }));
+    QVERIFY(rig.Clock.RunUntil([&] { return engine->Phase() == TPhase::Idle; }));
   }
   const size_t sent = rig.Port.Writes.size();
   engine->ClosePort();   // Cancel
@@ -447,10 +537,10 @@ void TstLinkEngine::CancelInEveryPhase() {
   QVERIFY(!rig.Port.IsOpen());
   if (write) {
     // A write changes the identification block from OK on and the write time once accepted.
-    if (phase == PhaseIdle) QVERIFY(AppState.Image == before);
+    if (phase == TPhase::Idle) QVERIFY(AppState.Image == before);
   } else {
     QVERIFY(AppState.Image == before);
-    QVERIFY(!static_cast<TReadEngine &>(*engine).ReadDone);
+    QVERIFY(!static_cast<TReadEngine &>(*engine).ReadDone());
     QCOMPARE(rig.Radio.Memory, radioBefore);
   }
 }
@@ -475,7 +565,7 @@ void TstLinkEngine::WriteWholeRadio() {
 
   QVERIFY(engine.Show());
   engine.Start();
-  QVERIFY(rig.Clock.RunUntil([&] { return engine.Outcome != TLinkOutcome::Running; }));
+  QVERIFY(rig.Clock.RunUntil([&] { return engine.Outcome() != TLinkOutcome::Running; }));
 
   QCOMPARE(rig.Msgs.Texts(), QStringList{Messages.WriteOk});
   // Stamps: the program's model and band, and the time the radio was accepted.
@@ -487,7 +577,8 @@ void TstLinkEngine::WriteWholeRadio() {
   // The frames: handshake, identify, acknowledgement, 46 write commands, end.
   QList<QByteArray> frames = HandshakeFrames();
   QByteArray expected = ImageRadioPart();
-  if (newPassword) expected.replace(328, 8, ::ScrambleNewPassword());
+  // "AB12cd90" scrambled: A ^ 0x9B, then every later character ^ A.
+  if (newPassword) expected.replace(328, 8, QByteArray::fromHex("da03707322257871"));
   for (int a = 0; a < Frame::EndAddr; a += Frame::BlockSize)
     frames << Frame::BlockCommand(Frame::Write, a) + expected.mid(a, Frame::BlockSize);
   frames << One(Frame::End);
@@ -496,8 +587,8 @@ void TstLinkEngine::WriteWholeRadio() {
 
   // The window stays open with OK enabled; the bar is full from the 44th block on and stays
   // full after WriteOk.
-  QVERIFY(engine.OkEnabled);
-  QCOMPARE(engine.Position, Frame::ProgressMax);
+  QVERIFY(engine.OkEnabled());
+  QCOMPARE(engine.Position(), Frame::ProgressMax);
   QCOMPARE(rig.Positions[size_t(Frame::ProgressMax)], Frame::ProgressMax);
   QCOMPARE(rig.Positions.back(), Frame::ProgressMax);
   rig.Clock.RunFor(2000);
@@ -506,7 +597,7 @@ void TstLinkEngine::WriteWholeRadio() {
   // OK again: a complete new write with a new time, its bar from 0.
   SetClock([] { return QDateTime(QDate(2027, 1, 2), QTime(3, 4, 5)); });
   engine.Start();
-  QCOMPARE(engine.Position, 0);
+  QCOMPARE(engine.Position(), 0);
   QVERIFY(rig.Clock.RunUntil([&] { return rig.Msgs.Calls.size() == 2; }));
   QCOMPARE(rig.Msgs.Texts().last(), Messages.WriteOk);
   QCOMPARE(rig.Radio.Memory.mid(352, 7), QByteArray("\xEB\x07\x01\x02\x03\x04\x05", 7));
@@ -544,7 +635,7 @@ void TstLinkEngine::WriteOtherModel() {
   QStringList expected;
   for (const QString &key : messages) expected << Text(key);
   QCOMPARE(rig.Msgs.Texts(), expected);
-  QCOMPARE(engine.Outcome, outcome);
+  QCOMPARE(engine.Outcome(), outcome);
   if (radioCode == "5405") {
     // The question: No is the default answer, and the details name both models.
     const auto &ask = rig.Msgs.Calls.front();
@@ -567,9 +658,9 @@ void TstLinkEngine::WriteOtherModel() {
   }
   // No: nothing more happens, no end command, no timer; the next bytes ask again.
   QVERIFY(rig.Frames().last() != One(Frame::End));
-  QVERIFY(!engine.OkEnabled);
+  QVERIFY(!engine.OkEnabled());
   QVERIFY(rig.Closes.empty());
-  QCOMPARE(engine.Phase, int(PhaseIdentify));
+  QCOMPARE(engine.Phase(), TPhase::Identify);
   rig.Msgs.Answer(MsgYes);
   rig.Port.Deliver("z");
   rig.Clock.RunFor(20000);
@@ -627,13 +718,13 @@ void TstLinkEngine::WriteFailures() {
   rig.Clock.RunFor(20000);
   // One message, no restart.
   QCOMPARE(rig.Msgs.Texts(), QStringList{outcome == TLinkOutcome::PortError ? Messages.LPortError : Messages.ComError});
-  QCOMPARE(engine.Outcome, outcome);
+  QCOMPARE(engine.Outcome(), outcome);
   QVERIFY(rig.Radio.Handshakes <= 1);
   QCOMPARE(rig.Closes.size(), size_t(closes ? 1 : 0));
-  if (setup == LineErrorTwice) QVERIFY(!engine.OkEnabled);   // the window waits for Cancel
+  if (setup == LineErrorTwice) QVERIFY(!engine.OkEnabled());   // the window waits for Cancel
   if (faults.AckByte != 0x06 || faults.StopAfterBlocks >= 0) {
     QCOMPARE(rig.MessageTimes.front(), rig.Port.Writes.back().At + LinkTime::TryTime);
-    QVERIFY(engine.OkEnabled);
+    QVERIFY(engine.OkEnabled());
   }
   if (setup == OpenDenied) QVERIFY(rig.Msgs.Calls.front().Details.contains("plugged in"));
   if (newBlocks < 0) return;
@@ -653,16 +744,15 @@ void TstLinkEngine::WriteFailures() {
 
 void TstLinkEngine::ScrambleNewPassword() {
   TFreshState state;
+  // p1 = 0x31: byte 1 is 0x31 ^ 0x9B, bytes 2 to 8 are pk ^ 0x31 (0xFF and 0x00 included).
   AppState.Image.SetBytes(Layout::NewPassword, QByteArray("\x31\x32\x33\x34\xFF\x00\x41\x20", 8));
-  const quint8 p1 = 0x31;
-  const char expected[8] = {char(p1 ^ 0x9B), char(0x32 ^ p1), char(0x33 ^ p1), char(0x34 ^ p1),
-                            char(0xFF ^ p1), char(0x00 ^ p1), char(0x41 ^ p1), char(0x20 ^ p1)};
-  QCOMPARE(::ScrambleNewPassword(), QByteArray(expected, 8));
+  const QByteArray scrambled = QByteArray::fromHex("aa030205ce317011");
+  QCOMPARE(::ScrambleNewPassword(), scrambled);
   // Block 328 carries it only while NewPassword is set.
   AppState.NewPassword = false;
   QCOMPARE(WriteBlockData(328), AppState.Image.Bytes(344, 8));
   AppState.NewPassword = true;
-  QCOMPARE(WriteBlockData(328), ::ScrambleNewPassword());
+  QCOMPARE(WriteBlockData(328), scrambled);
   QCOMPARE(WriteBlockData(320), AppState.Image.Bytes(336, 8));
 }
 

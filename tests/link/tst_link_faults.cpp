@@ -5,6 +5,7 @@
 // alone; a failed write leaves the radio unchanged before its first block, or holding the new
 // data up to the block it reports and its old data after it.
 #include "LinkSupport.h"
+#include "TestSupport.h"
 #include "link/LinkProtocol.h"
 #include <QDir>
 #include <QElapsedTimer>
@@ -157,7 +158,7 @@ void TstLinkFaults::Matrix() {
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     QElapsedTimer clock;
     clock.start();
-    const TRun r = Run(args);
+    const TRun r = RunCli(args);
     const qint64 took = clock.elapsed();
     const QDateTime ended = QDateTime::currentDateTime().addSecs(1);
 

@@ -2,10 +2,10 @@
 #include "LinkSupport.h"
 #include "TestSupport.h"
 #include "core/Language.h"
-#include "link/ReadRadio.h"
-#include "link/SetPort.h"
-#include "link/WriteRadio.h"
-#include "shell/MsgBox.h"
+#include "transfer/ReadRadio.h"
+#include "transfer/SetPort.h"
+#include "transfer/WriteRadio.h"
+#include "ui/MsgBox.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -228,7 +228,7 @@ void TstLinkWindows::ForceQuestionDefaultsToNo() {
   d.show();
   QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
   d.btnOk->click();
-  QVERIFY(QTest::qWaitFor([&] { return d.Engine.Outcome != TLinkOutcome::Running; }, 20000));
+  QVERIFY(QTest::qWaitFor([&] { return d.Engine.Outcome() != TLinkOutcome::Running; }, 20000));
   answer.stop();
   SetMsgHandler(nullptr);
   QCOMPARE(asked, Messages.Modforce);
@@ -236,7 +236,7 @@ void TstLinkWindows::ForceQuestionDefaultsToNo() {
   QVERIFY2(details.contains("ZL-6405s(VHF) (model code 5405)") && details.contains("ZL-6405s(UHF) (model code 6405)"),
            qPrintable(details));
   // Enter answered No: nothing was written.
-  QCOMPARE(d.Engine.Outcome, TLinkOutcome::Declined);
+  QCOMPARE(d.Engine.Outcome(), TLinkOutcome::Declined);
   d.btnCancel->click();
   QCOMPARE(radio.Memory(), vhf);
 }

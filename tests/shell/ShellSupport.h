@@ -1,12 +1,8 @@
 #pragma once
-// Fixtures of the main-window tests: scripted file dialogs and modal dialogs.
-#include "shell/FileDialogs.h"
-#include <QApplication>
-#include <QFile>
-#include <QTimer>
-#include <QtTest>
+// Fixtures of the main-window tests: scripted file dialogs, and the window fixtures.
+#include "WindowSupport.h"
+#include "ui/FileDialogs.h"
 #include <deque>
-#include <functional>
 
 // Answers the open and save dialogs from a queue of paths ("" = cancel) and records each call.
 class TFileScript {
@@ -28,37 +24,3 @@ public:
 private:
   TFileDialogHandler Previous;
 };
-
-// Runs fn on the dialog of class T as soon as it is shown modally.
-template <class T> void OnModal(std::function<void(T *)> fn) {
-  QTimer::singleShot(0, [fn] {
-    auto *d = qobject_cast<T *>(QApplication::activeModalWidget());
-    QVERIFY2(d, "the expected dialog is not shown");
-    if (d) fn(d);
-  });
-}
-
-// Runs fn and tells whether it showed a modal dialog of class T, which is closed again at once.
-template <class T> bool ShowsModal(const std::function<void()> &fn) {
-  bool shown = false;
-  QTimer::singleShot(0, [&shown] {
-    if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
-      shown = true;
-      d->reject();
-    }
-  });
-  fn();
-  QCoreApplication::processEvents();   // when nothing was shown, the watch runs here
-  return shown;
-}
-
-inline void Activate(QWidget *w) {
-  w->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(w));
-}
-
-inline void WriteFile(const QString &path, const QByteArray &bytes) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}

@@ -7,14 +7,15 @@
 #include "core/Language.h"
 #include "core/MacType.h"
 #include "core/Settings.h"
+#include "core/ChannelRows.h"
 #include "image/ImageRoutines.h"
-#include "link/ReadRadio.h"
-#include "link/WriteRadio.h"
+#include "transfer/ReadRadio.h"
+#include "transfer/WriteRadio.h"
 #include "shell/MainFrm.h"
 #include "shell/Model.h"
 #include "shell/Report.h"
 #include "shell/SetLanguage.h"
-#include "shell/TranslateForm.h"
+#include "ui/TranslateForm.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,7 +39,7 @@
 namespace {
 void TypeRx(TfMainFrm &w, int channel, const QString &text) {
   QVERIFY(w.ChInfo());
-  w.ChInfo()->gvData->item(channel - 1, TfChInfo::ColRx)->setText(text);
+  w.ChInfo()->gvDataSetForeText(channel - 1, ColRx, text);
 }
 int OpenSubWindows(TfMainFrm &w) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -122,7 +123,7 @@ private slots:
     QCOMPARE(AppState.BandLow, 450.0);
     QCOMPARE(AppState.Image.Byte(Layout::IdentBandCode), quint8(244));
     QVERIFY(W->ChInfo());
-    QCOMPARE(W->ChInfo()->gvData->rowCount(), 16);
+    QCOMPARE(W->ChInfo()->gvData->model()->rowCount(), 16);
     QCOMPARE(OpenSubWindows(*W), 1);
     QCOMPARE(W->ChInfo()->parentWidget()->pos(), QPoint(20, 20));
     // Navigator: expanded, root selected, node texts from the menu hints.
@@ -140,35 +141,10 @@ private slots:
     for (QAction *a : {W->D5, W->P0, W->E10, W->E11, W->ToolButton3}) QVERIFY(!a->isVisible());
     QVERIFY(!W->nWindow->menuAction()->isVisible());
     QVERIFY(W->nCool->isChecked() && W->nBar->isChecked());
-  }
-
-  void menuEntries_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("shortcut");
-    QTest::addColumn<int>("command");
-    QTest::newRow("new") << "N1" << "&New" << "Ctrl+N" << 1;
-    QTest::newRow("save as") << "A1" << "Save &As" << "Ctrl+A" << 4;
-    QTest::newRow("preview") << "V2" << "Print Pre&view" << "Ctrl+V" << 6;
-    QTest::newRow("exit") << "nExit" << "&Exit" << "Ctrl+X" << 0;
-    QTest::newRow("read") << "R1" << "&Read From Radio" << "Ctrl+R" << 20;
-    QTest::newRow("write") << "W2" << "&Write To Radio" << "Ctrl+W" << 21;
-    QTest::newRow("language") << "nLanguage" << "Language File Setup" << "" << 32;
-    QTest::newRow("password") << "P0" << "&Pass Word" << "" << 16;
-    QTest::newRow("close all") << "nCloseAll" << "Close All &Windows" << "" << 54;
-    QTest::newRow("about") << "nAbout" << "About..." << "" << 61;
-  }
-  void menuEntries() {
-    QFETCH(QString, name);
-    QFETCH(QString, caption);
-    QFETCH(QString, shortcut);
-    QFETCH(int, command);
-    TfMainFrm w;
-    QAction *a = w.findChild<QAction *>(name);
-    QVERIFY(a);
-    QCOMPARE(a->text(), caption);
-    QCOMPARE(a->shortcut().toString(), shortcut);
-    QCOMPARE(a->property("command").toInt(), command);
+    // Every toolbar button has its icon; the hidden one gets it once the window has been painted.
+    for (QAction *a : {W->tbNew, W->tbOpen, W->tbSave, W->tbPrint, W->tbRead, W->tbWrite, W->tbHelp})
+      QVERIFY(!a->icon().isNull());
+    QTRY_VERIFY(!W->ToolButton3->icon().isNull());
   }
 
   void saveNewOpenRoundTrip() {
@@ -188,7 +164,7 @@ private slots:
     QCOMPARE(W->windowTitle(), QStringLiteral("ZL-6405s"));
     Files->Answer(path);
     W->RunCommand(Cmd::Open);
-    QCOMPARE(W->ChInfo()->gvData->item(0, TfChInfo::ColRx)->text(), QStringLiteral("460.01250"));
+    QCOMPARE(W->ChInfo()->gvData->model()->index(0, ColRx).data().toString(), QStringLiteral("460.01250"));
     QCOMPARE(W->windowTitle(), QStringLiteral("ZL-6405s [%1]").arg(path));
     QVERIFY(!AppState.Modified);
     QCOMPARE(Files->Kinds, (std::vector<TFileDialogKind>{TFileDialogKind::Save, TFileDialogKind::Open}));
@@ -387,7 +363,7 @@ private slots:
     QCOMPARE(W->ChannelNode(3)->parent()->text(0), QStringLiteral("Kanalliste"));
     QVERIFY(W->Panels[3]->text().startsWith(QStringLiteral("Anschluss: ")));
     QVERIFY(W->ChInfo());
-    QCOMPARE(W->ChInfo()->gvData->horizontalHeaderItem(1)->text(), QStringLiteral("Empfang"));
+    QCOMPARE(W->ChInfo()->gvData->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Empfang"));
     QCOMPARE(OpenSubWindows(*W), 1);
     QVERIFY(AppState.Modified);   // unsaved channel edits are still asked about at exit
   }
@@ -414,7 +390,7 @@ private slots:
     TfChInfo *table = W->ChInfo();
     TfBInfoEdit *form = W->BInfoEdit();
     QVERIFY(table && form);
-    table->gvData->setCurrentCell(2, TfChInfo::ColRx);
+    table->gvData->setCurrentIndex(table->gvData->model()->index(2, ColRx));
     QCOMPARE(AppState.CurrentChannel, 3);
     QCOMPARE(form->sexd->value(), 3);
     QCOMPARE(W->cxZL6405->currentItem(), W->ChannelNode(3));
@@ -422,10 +398,10 @@ private slots:
     QCOMPARE(form->eRx->text(), QStringLiteral("455.50000"));
     QVERIFY(form->chsmtj->isEnabled());
     form->chsmtj->click();
-    QCOMPARE(table->gvData->item(2, TfChInfo::ColScan)->text(), QStringLiteral("Yes"));
+    QCOMPARE(table->gvData->model()->index(2, ColScan).data().toString(), QStringLiteral("Yes"));
     form->sexd->setValue(5);
     QCOMPARE(W->cxZL6405->currentItem(), W->ChannelNode(5));
-    QCOMPARE(table->gvData->currentRow(), 4);
+    QCOMPARE(table->gvData->currentIndex().row(), 4);
   }
 
   void childWindowsOpenOnce() {

@@ -11,7 +11,7 @@
 #include "shell/MainFrm.h"
 #include "shell/Model.h"
 #include "shell/SetLanguage.h"
-#include "shell/TranslateForm.h"
+#include "ui/TranslateForm.h"
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -214,7 +214,7 @@ private slots:
     QCOMPARE(form.cbQT->itemText(1), QStringLiteral("67.0"));
     TfChInfo table;
     table.show();
-    QVERIFY(table.gvData->horizontalHeaderItem(1)->text() != QStringLiteral("RX Frequency"));
+    QVERIFY(table.gvData->model()->headerData(1, Qt::Horizontal).toString() != QStringLiteral("RX Frequency"));
     QCOMPARE(table.NoneText(), form.cbQT->itemText(0));
   }
 };

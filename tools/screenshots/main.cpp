@@ -8,20 +8,22 @@
 //
 // writes OUTDIR/NAME_SUFFIX.png and stops with an error when the settings choose another
 // language than LANGUAGE. --help-view also takes the manual as the program's help viewer shows it.
+#include "channels/ChannelModel.h"
 #include "channels/ToneOption.h"
 #include "core/AllClass.h"
 #include "core/AppImage.h"
+#include "core/ChannelRows.h"
 #include "core/Clock.h"
 #include "core/Maindb.h"
 #include "core/Document.h"
-#include "image/FunctionSettings.h"
+#include "core/FunctionSettings.h"
 #include "image/ImageRoutines.h"
-#include "link/ReadRadio.h"
-#include "link/SetPort.h"
-#include "link/WriteRadio.h"
+#include "transfer/ReadRadio.h"
+#include "transfer/SetPort.h"
+#include "transfer/WriteRadio.h"
 #include "shell/MainFrm.h"
 #include "shell/Model.h"
-#include "shell/MsgBox.h"
+#include "ui/MsgBox.h"
 #include "shell/SetLanguage.h"
 #include <QApplication>
 #include <QDir>
@@ -339,8 +341,7 @@ int main(int argc, char **argv) {
   // The port as a radio owner sees it: a first USB cable, COM1.
   AppState.ComPort = QStringLiteral("COM1");
   w.UpdateStatus();
-  AppState.CurrentChannel = 3;
-  w.SelectChannelNode(2);
+  TChannelTableModel::Program().SelectChannel(3);
   Settle(300);
   Save(WithTitleBar(&w), QStringLiteral("main"));
 

@@ -1,0 +1,157 @@
+#include "channels/ChannelModel.h"
+#include "core/AllClass.h"
+#include <QCoreApplication>
+#include <QPointer>
+
+TChannelTableModel::TChannelTableModel(TImage &image, bool &modified, int &currentChannel, QObject *parent)
+    : QAbstractTableModel(parent), Image(image), Modified(modified), Current(currentChannel),
+      Texts_(BuiltInChannelTexts()), Count(TChannelRecord::Slots) {}
+
+TChannelTableModel &TChannelTableModel::Program() {
+  static QPointer<TChannelTableModel> model;
+  if (!model) {
+    model = new TChannelTableModel(AppState.Image, AppState.Modified, AppState.CurrentChannel,
+                                   QCoreApplication::instance());
+    model->Count = AppState.ChannelCount;
+  }
+  return *model;
+}
+
+int TChannelTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : Count; }
+
+int TChannelTableModel::columnCount(const QModelIndex &parent) const {
+  return parent.isValid() ? 0 : ChannelColumnCount;
+}
+
+QVariant TChannelTableModel::data(const QModelIndex &index, int role) const {
+  if (!index.isValid()) return {};
+  const int n = index.row() + 1, column = index.column();
+  switch (role) {
+  case Qt::DisplayRole:
+  case Qt::EditRole: {
+    const TChannel ch = Channel(n);
+    if (ch.Present && (column == ColRxTone || column == ColTxTone)) {
+      const QString entered = EnteredTones.value(n * ChannelColumnCount + column);
+      const int at = TChannelRecord::Offset(n) + (column == ColRxTone ? TChannelRecord::RxTone : TChannelRecord::TxTone);
+      const auto bytes = ToneToBytes(entered);
+      if (!entered.isEmpty() && bytes && Image.Byte(at) == (*bytes)[0] && Image.Byte(at + 1) == (*bytes)[1])
+        return entered;
+    }
+    return ChannelCellText(ch, n, column, Texts_);
+  }
+  case HiddenValueRole: {
+    const TChannel ch = Channel(n);
+    if (column == ColNo) return ch.Present ? QStringLiteral("1") : QString();
+    const int bit = ChannelCellBit(ch, column);
+    return bit < 0 ? QString() : QString::number(bit);
+  }
+  case Qt::TextAlignmentRole:
+    return column == ColNo ? QVariant(Qt::AlignCenter) : QVariant();
+  default:
+    return {};
+  }
+}
+
+QVariant TChannelTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Vertical) return section + 1;
+  return Texts_.Titles.value(section);
+}
+
+Qt::ItemFlags TChannelTableModel::flags(const QModelIndex &index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  const Qt::ItemFlags base = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+  return index.column() == ColNo ? base : base | Qt::ItemIsEditable;
+}
+
+bool TChannelTableModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+  if (!index.isValid() || role != Qt::EditRole || index.column() == ColNo) return false;
+  const int n = index.row() + 1;
+  const bool stored = StoreCell(n, index.column(), value);
+  if (stored) Stored(n, true);
+  else RowChanged(n);   // the row shows what the record holds
+  return stored;
+}
+
+bool TChannelTableModel::StoreCell(int n, int column, const QVariant &value) {
+  const QString text = value.toString();
+  switch (column) {
+  case ColRx:
+    if (text.isEmpty()) {
+      ClearChannel(Image, n);
+      return true;
+    }
+    return Channel(n).Present ? WriteChannelField(Image, n, RxFreq, text) : NewChannel(Image, n, text);
+  case ColTx:
+    if (text.isEmpty()) {
+      ClearTransmit(Image, n);
+      return true;
+    }
+    return WriteChannelField(Image, n, TxFreq, text);
+  case ColRxTone:
+  case ColTxTone: {
+    const auto field = ChannelFieldText(column, text, Texts_);
+    if (!field || !WriteChannelField(Image, n, TChannelField(ChannelColumn(column).Field), *field)) return false;
+    if (field->isEmpty()) EnteredTones.remove(n * ChannelColumnCount + column);
+    else EnteredTones.insert(n * ChannelColumnCount + column, *field);
+    return true;
+  }
+  default: {
+    // A flag column takes its bit; a shown entry of its list does as well.
+    bool isBit = false;
+    const int bit = value.toInt(&isBit);
+    const auto field = isBit && (bit == 0 || bit == 1) ? std::optional<QString>(QString::number(bit))
+                                                        : ChannelFieldText(column, text, Texts_);
+    return field && WriteChannelField(Image, n, TChannelField(ChannelColumn(column).Field), *field);
+  }
+  }
+}
+
+void TChannelTableModel::Stored(int n, bool changed) {
+  if (changed) Modified = true;
+  RowChanged(n);
+  if (changed) emit ChannelStored(n);
+}
+
+void TChannelTableModel::RowChanged(int n) {
+  if (n < 1 || n > Count) return;
+  emit dataChanged(index(n - 1, 0), index(n - 1, ChannelColumnCount - 1));
+}
+
+void TChannelTableModel::SetTexts(const TChannelTexts &texts) {
+  Texts_ = texts;
+  if (Count > 0) emit dataChanged(index(0, 0), index(Count - 1, ChannelColumnCount - 1));
+  emit headerDataChanged(Qt::Horizontal, 0, ChannelColumnCount - 1);
+}
+
+TChannel TChannelTableModel::Channel(int n) const { return ReadChannel(Image, n); }
+
+void TChannelTableModel::Reload(int channelCount) {
+  beginResetModel();
+  Count = channelCount;
+  EnteredTones.clear();
+  endResetModel();
+}
+
+void TChannelTableModel::RefreshChannel(int n) {
+  EnteredTones.remove(n * ChannelColumnCount + ColRxTone);
+  EnteredTones.remove(n * ChannelColumnCount + ColTxTone);
+  RowChanged(n);
+}
+
+bool TChannelTableModel::WriteFields(int n, const std::vector<std::pair<TChannelField, QString>> &fields) {
+  const QByteArray before = Image.Bytes(TChannelRecord::Offset(n), TChannelRecord::Size);
+  bool all = true;
+  for (const auto &[field, text] : fields) all = WriteChannelField(Image, n, field, text) && all;
+  EnteredTones.remove(n * ChannelColumnCount + ColRxTone);
+  EnteredTones.remove(n * ChannelColumnCount + ColTxTone);
+  // Only what was stored marks the image modified.
+  Stored(n, all || Image.Bytes(TChannelRecord::Offset(n), TChannelRecord::Size) != before);
+  return all;
+}
+
+void TChannelTableModel::SelectChannel(int n) {
+  if (n == Current) return;
+  Current = n;
+  emit CurrentChannelChanged(n);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The channels of an image as a table model: one row per channel, the channel table's columns,
+// each cell's text from the channel-row layer. Every view of the channels (the table, the edit
+// form, the navigator) writes through it and follows its signals, so none of them keeps a copy.
+#include "core/ChannelRows.h"
+#include <QAbstractTableModel>
+#include <QHash>
+#include <utility>
+#include <vector>
+
+class TChannelTableModel : public QAbstractTableModel {
+  Q_OBJECT
+public:
+  // modified is set whenever a change reaches a record; currentChannel is the channel the views
+  // have selected.
+  TChannelTableModel(TImage &image, bool &modified, int &currentChannel, QObject *parent = nullptr);
+  // The model of the program's document: AppState's image, its modified flag and CurrentChannel.
+  static TChannelTableModel &Program();
+
+  enum TRole {
+    HiddenValueRole = Qt::UserRole   // "1" in ColNo of a channel, a flag column's bit; else empty
+  };
+
+  int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex &index) const override;
+  // A checked entry of a cell: a frequency text (empty clears: the receive frequency the whole
+  // channel, the transmit frequency its tone along; a receive frequency in an empty row makes a
+  // new channel), a shown tone (the none text for no tone), a flag column's bit. False, with the
+  // record as it was, when the record cannot take it.
+  bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+  // The texts the cells and titles show; the table gives its translated lists.
+  void SetTexts(const TChannelTexts &texts);
+  const TChannelTexts &Texts() const { return Texts_; }
+  TChannel Channel(int n) const;
+  // Shows the image again with channelCount rows (a replaced image, another model).
+  void Reload(int channelCount);
+  // The record of channel n was changed by someone else: its row shows it again.
+  void RefreshChannel(int n);
+
+  // Writes fields of channel n in order, as the edit form does. True when every field was stored;
+  // the image is marked modified when all were stored or when a refused field left others changed.
+  bool WriteFields(int n, const std::vector<std::pair<TChannelField, QString>> &fields);
+
+  int CurrentChannel() const { return Current; }
+  // Makes channel n current; CurrentChannelChanged follows when it moved.
+  void SelectChannel(int n);
+
+signals:
+  void CurrentChannelChanged(int channel);
+  void ChannelStored(int channel);   // a change reached the record of the channel
+
+private:
+  bool StoreCell(int n, int column, const QVariant &value);
+  void Stored(int n, bool changed);
+  void RowChanged(int n);
+
+  TImage &Image;
+  bool &Modified;
+  int &Current;
+  TChannelTexts Texts_;
+  int Count;
+  // A tone cell shows the tone as it was entered (a code's polarity letter keeps its case) for
+  // as long as the record holds exactly that tone.
+  QHash<int, QString> EnteredTones;   // key: channel * ChannelColumnCount + column
+};

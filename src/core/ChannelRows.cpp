@@ -1,0 +1,170 @@
+#include "core/ChannelRows.h"
+#include "core/AllClass.h"
+#include "core/Language.h"
+#include "core/WindowTexts.h"
+
+namespace {
+const TChannelColumnInfo Columns[ChannelColumnCount] = {
+    {"Channel No.", 70, 2, -1},
+    {"RX Frequency", 90, TextCellKind, RxFreq},
+    {"TX Frequency", 90, TextCellKind, TxFreq},
+    {"QT/DQT Dec", 80, TextCellKind, RxTone},
+    {"QT/DQT Enc", 80, TextCellKind, TxTone},
+    {"TX Power", 60, 2, HighPowerBit},
+    {"W/N", 60, 2, NarrowBit},
+    {"Scan Add", 60, 2, ScanOffBit},
+    {"Compander", 60, 2, CompanderOffBit},
+    {"Scrambler", 60, 2, ScramblerOffBit},
+    {"Busy Lock", 60, 2, BusyLockBit},
+};
+
+QStringList Split(const char *s) { return QString::fromLatin1(s).split('|'); }
+
+// The record as a new channel leaves it: its bits as they were for the bits no column shows.
+const std::pair<TChannelField, const char *> NewChannelFlags[] = {
+    {HighPowerBit, "1"}, {NarrowBit, "0"}, {ScanOffBit, "1"}, {CompanderOffBit, "1"}, {ScramblerOffBit, "1"},
+    {BusyLockBit, "1"},
+};
+}
+
+TChannel ReadChannel(int n) { return ReadChannel(AppState.Image, n); }
+
+bool WriteChannelField(int n, TChannelField field, const QString &text) {
+  return WriteChannelField(AppState.Image, n, field, text);
+}
+
+TFrequencyLimits CurrentFrequencyLimits() {
+  return {AppState.MaxFreq, AppState.MinFreq, AppState.BandHigh, AppState.BandLow};
+}
+
+const TChannelColumnInfo &ChannelColumn(int column) { return Columns[column]; }
+
+bool IsFlagColumn(int column) { return column >= ColPower && column < ChannelColumnCount; }
+
+QStringList ChannelColumnTexts() {
+  QStringList l;
+  for (const auto &c : Columns) l << QString::fromLatin1(c.Title);
+  for (const auto &c : Columns) l << QString::number(c.Width);
+  for (const auto &c : Columns) l << QString::number(c.Kind);
+  return l;
+}
+
+const QStringList &TChannelTexts::ListOf(int column) const {
+  if (column == ColPower) return Power;
+  if (column == ColWidth) return Width;
+  return YesNo;
+}
+
+TChannelTexts BuiltInChannelTexts() {
+  TChannelTexts t;
+  for (const auto &c : Columns) t.Titles << QString::fromLatin1(c.Title);
+  t.NoneText = QStringLiteral("None");
+  t.Power = Split("Low|High");
+  t.Width = Split("Wide|Narrow");
+  t.YesNo = Split("Yes|No");
+  return t;
+}
+
+TChannelTexts CurrentChannelTexts() {
+  TChannelTexts t = BuiltInChannelTexts();
+  const TWindowTexts texts(QStringLiteral("fChInfo"));
+  for (int i = 0; i < t.Titles.size(); ++i) t.Titles[i] = texts.Item(QStringLiteral("BColText"), i, t.Titles[i]);
+  t.NoneText = texts.Item(QStringLiteral("cbQT"), 0, t.NoneText);   // the tone lists translate their first entry only
+  const std::pair<QStringList *, const char *> lists[] = {{&t.Power, "cbfsgl"}, {&t.Width, "cbkz"}, {&t.YesNo, "cbHave"}};
+  for (const auto &[list, name] : lists)
+    for (int i = 0; i < list->size(); ++i) (*list)[i] = texts.Item(QString::fromLatin1(name), i, (*list)[i]);
+  return t;
+}
+
+QString ChannelCellText(const TChannel &ch, int n, int column, const TChannelTexts &texts) {
+  if (column == ColNo) return QString::number(n);
+  if (!ch.Present) return QString();
+  switch (column) {
+  case ColRx: return FreqText(ch.Rx);
+  case ColTx: return ch.Tx < 0 ? QString() : FreqText(ch.Tx);
+  case ColRxTone: return ch.RxTone.isEmpty() ? texts.NoneText : ch.RxTone;
+  case ColTxTone: return ch.TxTone.isEmpty() ? texts.NoneText : ch.TxTone;
+  default: {
+    const int bit = ChannelCellBit(ch, column);
+    return bit < 0 ? QString() : texts.ListOf(column).value(bit);
+  }
+  }
+}
+
+int ChannelCellBit(const TChannel &ch, int column) {
+  if (!ch.Present || !IsFlagColumn(column)) return -1;
+  const TChannelFlag *flag = ChannelFlagOf(TChannelField(Columns[column].Field));
+  return ch.*flag->Member ? 1 : 0;
+}
+
+QStringList ChannelRowTexts(const TImage &image, int n, const TChannelTexts &texts) {
+  const TChannel ch = ReadChannel(image, n);
+  QStringList row;
+  for (int c = 0; c < ChannelColumnCount; ++c) row << ChannelCellText(ch, n, c, texts);
+  return row;
+}
+
+std::optional<QString> ChannelFieldText(int column, const QString &shown, const TChannelTexts &texts) {
+  switch (column) {
+  case ColNo: return std::nullopt;
+  case ColRx: case ColTx: return shown;
+  case ColRxTone: case ColTxTone: return ToneFieldText(shown, texts.NoneText);
+  default: {
+    const int position = int(texts.ListOf(column).indexOf(shown));
+    if (position < 0) return std::nullopt;
+    return QString::number(position);
+  }
+  }
+}
+
+bool WriteChannelRowTexts(TImage &image, int n, const QStringList &texts, const TChannelTexts &t) {
+  if (texts.value(ColRx).isEmpty()) {
+    ClearChannel(image, n);
+    return true;
+  }
+  TImage work = image;
+  for (int c = ColRx; c < ChannelColumnCount; ++c) {
+    const auto text = ChannelFieldText(c, texts.value(c), t);
+    if (!text || !WriteChannelField(work, n, TChannelField(Columns[c].Field), *text)) return false;
+  }
+  image = work;
+  return true;
+}
+
+bool NewChannel(TImage &image, int n, const QString &rxText) {
+  TImage work = image;
+  // The receive frequency goes first: a record that cannot take it does not become a channel.
+  if (!WriteChannelField(work, n, RxFreq, rxText) || !WriteChannelField(work, n, TxFreq, rxText)) return false;
+  WriteChannelField(work, n, RxTone, QString());
+  WriteChannelField(work, n, TxTone, QString());
+  for (const auto &[field, bit] : NewChannelFlags) WriteChannelField(work, n, field, QString::fromLatin1(bit));
+  image = work;
+  return true;
+}
+
+void ClearChannel(TImage &image, int n) { WriteChannelField(image, n, RxFreq, QString()); }
+
+void ClearTransmit(TImage &image, int n) { WriteChannelField(image, n, TxFreq, QString()); }
+
+QString FrequencyWarning(TVerdict kind) {
+  switch (kind) {
+  case TVerdict::Snapped: return Messages.ErrRange;
+  case TVerdict::OutOfBand: return Messages.OutRange;
+  default: return QString();
+  }
+}
+
+void AddChannelReportRows(TReportTables &tables, const TImage &image, int channelCount, const TChannelTexts &texts) {
+  const QString group = Messages.Channel + Messages.Info;
+  const auto add = [&](const QString &a, const QString &av, const QString &b, const QString &bv) {
+    tables.myAdo.push_back({ReportChannelGroup, group, a, av, b, bv});
+  };
+  add({}, {}, {}, {});
+  for (int n = 1; n <= channelCount; ++n) {
+    const QStringList row = ChannelRowTexts(image, n, texts);
+    if (row[ColRx].isEmpty()) continue;
+    add(texts.Titles.value(ColNo) + row[ColNo], {}, {}, {});
+    for (int c = ColRx; c + 1 < ChannelColumnCount; c += 2)
+      add(texts.Titles.value(c), row[c], texts.Titles.value(c + 1), row[c + 1]);
+  }
+}

@@ -1,0 +1,20 @@
+#include "core/WindowTexts.h"
+#include "core/AllClass.h"
+#include "core/Language.h"
+
+TWindowTexts::TWindowTexts(const QString &window) : Window(window) {
+  if (AppState.LanguageIndex <= 0) return;
+  Ini = std::make_unique<TIniFile>(LanguageFilePath(AppState.LanguageName));
+  if (!Ini->Exists()) Ini.reset();
+}
+
+QString TWindowTexts::WindowCaption(const QString &builtIn) const { return Caption(Window, builtIn); }
+
+QString TWindowTexts::Caption(const QString &component, const QString &builtIn) const {
+  return Ini ? Ini->ReadString(Window, component + QStringLiteral(".Caption"), builtIn) : builtIn;
+}
+
+QString TWindowTexts::Item(const QString &list, int i, const QString &builtIn, int tag) const {
+  if (!Ini || tag == -2 || (tag == -3 && i > 0)) return builtIn;
+  return Ini->ReadString(Window, list + '.' + QString::number(i), builtIn);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Radio Information: model, band, serial number and the time of the last write.
+#include "core/ReportRows.h"
+#include "ui/ChildView.h"
+
+class QLabel;
+class QLineEdit;
+
+class TfInfoMsg : public TChildView {
+  Q_OBJECT
+public:
+  explicit TfInfoMsg(QWidget *parent = nullptr);
+  void LoadFromImage() override;
+  // The report's header record: series, model, band and serial number as shown.
+  void AddReportRows(TReportTables &tables);
+  void cxSerialPropertiesChange();
+
+  QLabel *Label1, *Label2, *Label3, *Label4;
+  QLineEdit *cxModel, *cxFreq, *cxSerial, *cxRadioTime;
+};

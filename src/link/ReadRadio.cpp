@@ -1,9 +1,0 @@
-#include "link/ReadRadio.h"
-#include "core/AllClass.h"
-
-TfReadRadio::TfReadRadio(QWidget *parent)
-    : TLinkDialog(parent, QStringLiteral("fReadRadio"), QStringLiteral("Read data From radio")),
-      Engine(myPort, LinkClock) {
-  Engine.Document = &AppState.Document;   // a completed read replaces the program's document
-  Attach(&Engine);
-}

@@ -1,7 +1,0 @@
-#include "link/WriteRadio.h"
-
-TfWriteRadio::TfWriteRadio(QWidget *parent)
-    : TLinkDialog(parent, QStringLiteral("fWriteRadio"), QStringLiteral("Write data to radio")),
-      Engine(myPort, LinkClock) {
-  Attach(&Engine);
-}

@@ -1,3 +1,0 @@
-#pragma once
-// Installs the desktop message box as the handler of ShowMsg.
-void InstallMessageBox();

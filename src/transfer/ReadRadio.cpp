@@ -1,0 +1,9 @@
+#include "transfer/ReadRadio.h"
+#include "core/AllClass.h"
+
+TfReadRadio::TfReadRadio(QWidget *parent)
+    : TLinkDialog(parent, QStringLiteral("fReadRadio"), QStringLiteral("Read data From radio")),
+      Engine(myPort, LinkClock) {
+  Engine.SetDocument(&AppState.Document);   // a completed read replaces the program's document
+  Attach(&Engine);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Fixtures of the window tests: an active window, and modal dialogs handled as they appear.
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+#include <functional>
+
+inline void Activate(QWidget *w) {
+  w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w));
+}
+
+// Runs fn on the dialog of class T as soon as it is shown modally.
+template <class T> void OnModal(std::function<void(T *)> fn) {
+  QTimer::singleShot(0, [fn] {
+    auto *d = qobject_cast<T *>(QApplication::activeModalWidget());
+    QVERIFY2(d, "the expected dialog is not shown");
+    if (d) fn(d);
+  });
+}
+
+// Runs fn and tells whether it showed a modal dialog of class T, which is closed again at once.
+template <class T> bool ShowsModal(const std::function<void()> &fn) {
+  bool shown = false;
+  QTimer::singleShot(0, [&shown] {
+    if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
+      shown = true;
+      d->reject();
+    }
+  });
+  fn();
+  QCoreApplication::processEvents();   // when nothing was shown, the watch runs here
+  return shown;
+}
