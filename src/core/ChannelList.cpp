@@ -1,5 +1,6 @@
 #include "core/ChannelList.h"
 #include "core/ChannelRows.h"
+#include "core/SafeFile.h"
 #include "image/ChannelRecord.h"
 #include <QHash>
 #include <QRegularExpression>
@@ -477,4 +478,25 @@ TListApplyResult ApplyChannelList(TImage &image, const TChannelListCheck &check,
       }
   result.Applied = true;
   return result;
+}
+
+bool ReadChannelListFile(const QString &path, QByteArray *csv, QString *error) {
+  QString reason;
+  qint64 size = 0;
+  if (ReadRegularFile(path, MaxChannelListSize + 1, csv, &reason, &size) != TReadResult::Ok) {
+    if (error) *error = QStringLiteral("Cannot open \"%1\": %2").arg(path, reason);
+    return false;
+  }
+  if (size > MaxChannelListSize) {
+    if (error) *error = QStringLiteral("Cannot open \"%1\": %2 bytes is too large for a channel list").arg(path).arg(size);
+    return false;
+  }
+  return true;
+}
+
+bool WriteChannelListFile(const QString &path, const QByteArray &csv, QString *error) {
+  QString reason;
+  if (WriteFileAtomically(path, csv, &reason)) return true;
+  if (error) *error = QStringLiteral("Cannot save \"%1\": %2").arg(path, reason);
+  return false;
 }

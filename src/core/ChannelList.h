@@ -65,3 +65,9 @@ TListApplyResult ApplyChannelList(TImage &image, const TChannelListCheck &check,
 // error set, for a quoted field that is never closed.
 bool ParseCsv(const QString &text, QList<QStringList> &records, QList<int> &lines, QString *error);
 QString CsvField(const QString &field);   // quoted when it holds a comma, quote or line break
+
+// A channel list file read whole (a regular file of at most MaxChannelListSize bytes), and
+// written through a temporary file; error names the file.
+constexpr qint64 MaxChannelListSize = 4 * 1024 * 1024;
+bool ReadChannelListFile(const QString &path, QByteArray *csv, QString *error);
+bool WriteChannelListFile(const QString &path, const QByteArray &csv, QString *error);
