@@ -12,7 +12,7 @@ int CmdExport(QStringList args) {
   const QByteArray csv = ExportChannelList(AppState.Image, AppState.ChannelCount);
   QString error;
   if (!WriteChannelListFile(out, csv, &error)) return Fail(ExitFile, error);
-  Out(QStringLiteral("%1 channels exported to %2").arg(csv.count("\r\n") - 1).arg(out));
+  Out(QStringLiteral("%1 exported to %2").arg(Counted(int(csv.count("\r\n")) - 1, "channel", "channels"), out));
   return ExitOk;
 }
 
@@ -41,7 +41,7 @@ int CmdImport(QStringList args) {
     Out(QStringLiteral("ignored: %1 (this radio has no place for them)").arg(check.Ignored.join(QStringLiteral(", "))));
   const TListApplyResult result = ApplyChannelList(AppState.Image, check, AppState.ChannelCount, replace, skipInvalid);
   if (!result.Applied)
-    return Fail(ExitFile, QStringLiteral("nothing imported: %1 rows refused (--skip-invalid imports the others)").arg(result.Refused));
+    return Fail(ExitFile, QStringLiteral("nothing imported: %1 refused (--skip-invalid imports the others)").arg(Counted(result.Refused, "row", "rows")));
   if (!AppState.Document.SaveTo(out, &error)) return Fail(ExitFile, error);
   Out(QStringLiteral("%1; saved to %2").arg(result.Summary(), out));
   return ExitOk;

@@ -452,9 +452,14 @@ TChannelListCheck CheckChannelList(const QByteArray &csv, const TImage &base, in
   return check;
 }
 
+QString Counted(int n, const char *one, const char *many) {
+  return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
 QString TListApplyResult::Summary() const {
-  QString s = QStringLiteral("%1 channels imported (%2 changed), %3 rows refused").arg(Imported).arg(Changed).arg(Refused);
-  if (Cleared > 0) s += QStringLiteral(", %1 channels cleared").arg(Cleared);
+  QString s = QStringLiteral("%1 imported (%2 changed), %3 refused")
+                  .arg(Counted(Imported, "channel", "channels")).arg(Changed).arg(Counted(Refused, "row", "rows"));
+  if (Cleared > 0) s += QStringLiteral(", %1 cleared").arg(Counted(Cleared, "channel", "channels"));
   return s;
 }
 

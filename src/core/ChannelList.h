@@ -61,6 +61,9 @@ struct TListApplyResult {
 TListApplyResult ApplyChannelList(TImage &image, const TChannelListCheck &check, int channelCount, bool replace,
                                   bool skipInvalid);
 
+// "1 channel", "2 channels": a count with its noun.
+QString Counted(int n, const char *one, const char *many);
+
 // Splits CSV text into records of fields; lines gives each record's first line. False, with
 // error set, for a quoted field that is never closed.
 bool ParseCsv(const QString &text, QList<QStringList> &records, QList<int> &lines, QString *error);

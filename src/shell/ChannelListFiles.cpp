@@ -42,8 +42,8 @@ bool ImportChannels(QWidget *parent) {
   }
   const int refused = check.RefusedCount();
   if (refused > 0) {
-    const QString question = QStringLiteral("%1 rows of the list cannot be stored as written. Import the other rows "
-                                            "and leave these channels as they are?").arg(refused);
+    const QString question = QStringLiteral("%1 of the list cannot be stored as written. Import the other rows "
+                                            "and leave these channels as they are?").arg(Counted(refused, "row", "rows"));
     if (ShowMsg(Messages.Caution, question, MsgQuestionDefaultNo, NoteLines(check, true)) != MsgYes) return false;
   }
   const bool replace = HasUnnamedChannels(check) &&

@@ -60,20 +60,20 @@ private slots:
     TRun r = Cli({"import", Path("bad.csv"), "--into", Path("target.dat"), "-o", Path("never.dat")});
     QCOMPARE(r.Exit, 2);
     QVERIFY(r.Err.contains("zl6405s-cli: line 5, Frequency: 700 MHz is beyond the model's limits"));
-    QVERIFY(r.Err.contains("nothing imported: 1 rows refused"));
+    QVERIFY(r.Err.contains("nothing imported: 1 row refused"));
     QVERIFY(!QFile::exists(Path("never.dat")));
     QCOMPARE(ReadFile(Path("target.dat")), before);
 
     r = Cli({"import", Path("bad.csv"), "--into", Path("target.dat"), "--skip-invalid"});
     QCOMPARE(r.Exit, 0);
     QVERIFY(r.Err.contains("line 5, Frequency: 700 MHz is beyond the model's limits 300.00000 - 650.00000 MHz (skipped)"));
-    QVERIFY(r.Out.contains("3 channels imported (1 changed), 1 rows refused; saved to"));
+    QVERIFY(r.Out.contains("3 channels imported (1 changed), 1 row refused; saved to"));
     QVERIFY(Cli({"info", Path("target.dat")}).Out.contains(QRegularExpression("\n2 +460.00000")));
 
     WriteFile(Path("one.csv"), "Location,Frequency\n2,461\n");
     r = Cli({"import", Path("one.csv"), "--into", Path("target.dat"), "--replace"});
     QCOMPARE(r.Exit, 0);
-    QVERIFY2(r.Out.contains("1 channels imported (0 changed), 0 rows refused, 2 channels cleared"), qPrintable(r.Out));
+    QVERIFY2(r.Out.contains("1 channel imported (0 changed), 0 rows refused, 2 channels cleared"), qPrintable(r.Out));
     const QString info = Cli({"info", Path("target.dat")}).Out;
     QVERIFY(info.contains(QRegularExpression("\n1\n2 +461.00000 +461.00000 +None +None +High +Wide +No")));
     QVERIFY(info.contains(QRegularExpression("\n5\n")));

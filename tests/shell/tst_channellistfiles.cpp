@@ -98,7 +98,7 @@ private slots:
     Msgs->Answer(skip);
     if (clear) Msgs->Answer(clear);
     W->RunCommand(Cmd::ImportList);
-    QCOMPARE(Msgs->Calls[0].Text, QStringLiteral("1 rows of the list cannot be stored as written. Import the other rows "
+    QCOMPARE(Msgs->Calls[0].Text, QStringLiteral("1 row of the list cannot be stored as written. Import the other rows "
                                                  "and leave these channels as they are?"));
     QVERIFY(Msgs->Calls[0].Details.startsWith("line 3, Frequency: 700 MHz is beyond the model's limits"));
     if (skip == MsgNo) {
@@ -108,8 +108,8 @@ private slots:
       return;
     }
     QCOMPARE(Msgs->Calls[1].Text, QStringLiteral("Clear the channels the list does not name?"));
-    QCOMPARE(Msgs->Calls[2].Text, clear == MsgYes ? QStringLiteral("1 channels imported (0 changed), 1 rows refused, 1 channels cleared.")
-                                                  : QStringLiteral("1 channels imported (0 changed), 1 rows refused."));
+    QCOMPARE(Msgs->Calls[2].Text, clear == MsgYes ? QStringLiteral("1 channel imported (0 changed), 1 row refused, 1 channel cleared.")
+                                                  : QStringLiteral("1 channel imported (0 changed), 1 row refused."));
     QCOMPARE(Cell(2, ColRx), QStringLiteral("461.00000"));
     QCOMPARE(Cell(1, ColRx).isEmpty(), clear == MsgYes);
     QVERIFY(AppState.Modified);
