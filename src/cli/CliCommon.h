@@ -28,3 +28,5 @@ int CmdInfo(QStringList args);
 int CmdPorts(QStringList args);
 int CmdRead(QStringList args);
 int CmdWrite(QStringList args);
+int CmdExport(QStringList args);
+int CmdImport(QStringList args);

@@ -28,6 +28,13 @@ const TCommand Commands[] = {
      "      path (/dev/ttyUSB0); without it, the port the desktop program would select."},
     {"write", CmdWrite, "--port= --force", "write [--port NAME|DEVICE] [--force] FILE",
      "Write a data file into the radio. A radio of the other catalogue model is written only with --force."},
+    {"export", CmdExport, "-o=", "export FILE.dat -o LIST.csv",
+     "Save the channels of a data file as a CSV channel list (one row a channel, for a spreadsheet)."},
+    {"import", CmdImport, "--into= -o= --replace --skip-invalid",
+     "import LIST.csv --into FILE.dat [-o OUT.dat] [--replace] [--skip-invalid]",
+     "Store a CSV channel list into the channels of a data file (settings and identity stay) and save it to\n"
+     "      OUT.dat (default: FILE.dat). Every row is checked first; with a refused row nothing is saved unless\n"
+     "      --skip-invalid. --replace clears the channels the list does not name."},
 };
 
 // Every option is one the command takes, and an option that needs a value has one: "new -o"

@@ -24,6 +24,7 @@
 #include "transfer/WriteRadio.h"
 #include "ui/ChildWindow.h"
 #include "ui/FileDialogs.h"
+#include "shell/ChannelListFiles.h"
 #include "shell/FrmAbout.h"
 #include "shell/Model.h"
 #include "shell/Pictures.h"
@@ -83,6 +84,8 @@ const TEntryDef EntryDefs[] = {
     {&M::nFile, &M::O1, "O1", "&Open", "", "Ctrl+O", Cmd::Open, true},
     {&M::nFile, &M::S2, "S2", "&Save", "", "Ctrl+S", Cmd::Save, true},
     {&M::nFile, &M::A1, "A1", "Save &As", "", "Ctrl+A", Cmd::SaveAs, true},
+    {&M::nFile, &M::nImportList, "nImportList", "&Import Channels…", "", "", Cmd::ImportList, true},
+    {&M::nFile, &M::nExportList, "nExportList", "Export &Channels…", "", "", Cmd::ExportList, true},
     {&M::nFile, &M::N11, "N11", "-", "", "", 0, true},
     {&M::nFile, &M::P2, "P2", "&Print", "", "Ctrl+P", Cmd::Print, true},
     {&M::nFile, &M::V2, "V2", "Print Pre&view", "", "Ctrl+V", Cmd::Preview, true},
@@ -220,7 +223,7 @@ void TfMainFrm::BuildMenus() {
   }
   for (const TEntryDef &d : EntryDefs) {
     QMenu *menu = this->*d.Menu;
-    const QString caption = QString::fromLatin1(d.Caption);
+    const QString caption = QString::fromUtf8(d.Caption);
     QAction *a = caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
     a->setParent(this);
     a->setObjectName(QString::fromLatin1(d.Name));
@@ -477,6 +480,8 @@ void TfMainFrm::RunCommand(int command) {
   case Cmd::Open: DocumentCommand(AppState.Document.OpenFile(Chooser())); break;
   case Cmd::Save: SaveFile(); break;
   case Cmd::SaveAs: DocumentCommand(AppState.Document.SaveAs(Chooser()), false); break;
+  case Cmd::ImportList: DocumentCommand(ImportChannels(this), false); break;
+  case Cmd::ExportList: ExportChannels(this); break;
   case Cmd::Print: PrintReport(false); break;
   case Cmd::Preview: PrintReport(true); break;
   case Cmd::ChInfo: case Cmd::KeyFun: case Cmd::VoxFun: case Cmd::OptFun: case Cmd::InfoMsg:

@@ -26,7 +26,7 @@ class TfChInfo;
 // Command numbers of the menu entries, toolbar buttons and navigator nodes.
 namespace Cmd {
 enum : int {
-  New = 1, Open = 2, Save = 3, SaveAs = 4, Print = 5, Preview = 6,
+  New = 1, Open = 2, Save = 3, SaveAs = 4, Print = 5, Preview = 6, ImportList = 7, ExportList = 8,
   ChInfo = 10, ChEdit = 11, KeyFun = 12, VoxFun = 13, OptFun = 14, InfoMsg = 15, PassWord = 16,
   TestFrequency = 17, EmbeddedMessage = 18, ReadRadio = 20, WriteRadio = 21,
   Model = 30, Port = 31, Language = 32,
@@ -67,7 +67,7 @@ public:
   bool CloseAgreed = false;              // the user agreed to end the program
 
   QMenu *nFile, *nEdit, *nProgram, *nSetup, *nView, *nWindow, *nHelp;
-  QAction *N1, *O1, *S2, *A1, *N11, *P2, *V2, *N3, *nExit;
+  QAction *N1, *O1, *S2, *A1, *nImportList, *nExportList, *N11, *P2, *V2, *N3, *nExit;
   QAction *nChInfo, *nChEdit, *D1, *nKey, *nVox, *nOpt, *nInfo, *D5, *P0, *E10, *E11;
   QAction *R1, *W2, *N2;
   QAction *N4, *N9, *C2, *nLanguage;

@@ -4,9 +4,10 @@
 namespace {
 QString DesktopDialog(QWidget *parent, TFileDialogKind kind) {
   QFileDialog dialog(parent);
-  dialog.setNameFilter(QStringLiteral("Data File(*.dat)"));
-  dialog.setDefaultSuffix(QStringLiteral("dat"));
-  if (kind == TFileDialogKind::Save) {
+  const bool list = kind == TFileDialogKind::ImportList || kind == TFileDialogKind::ExportList;
+  dialog.setNameFilter(list ? QStringLiteral("Channel List(*.csv)") : QStringLiteral("Data File(*.dat)"));
+  dialog.setDefaultSuffix(list ? QStringLiteral("csv") : QStringLiteral("dat"));
+  if (kind == TFileDialogKind::Save || kind == TFileDialogKind::ExportList) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
   } else {

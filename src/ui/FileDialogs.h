@@ -1,5 +1,5 @@
 #pragma once
-// The open and save dialogs for data files, behind a replaceable handler so that tests can
+// The open and save dialogs for data files and channel lists, behind a replaceable handler so that tests can
 // choose a path (or cancel) without a person at the screen.
 #include "core/Document.h"
 #include <QString>

@@ -1,0 +1,48 @@
+// export and import: the channels of a data file as a CSV channel list and back.
+#include "cli/CliCommon.h"
+#include "core/AllClass.h"
+#include "core/ChannelList.h"
+#include "core/ChannelRows.h"
+
+int CmdExport(QStringList args) {
+  const QString out = TakeOption(args, QStringLiteral("-o"));
+  if (out.isEmpty() || args.size() != 1) return Fail(ExitUsage, QStringLiteral("usage: export FILE.dat -o LIST.csv"));
+  const QString refusal = OpenDataFileOrReason(args.first());
+  if (!refusal.isEmpty()) return Fail(ExitFile, refusal);
+  const QByteArray csv = ExportChannelList(AppState.Image, AppState.ChannelCount);
+  QString error;
+  if (!WriteChannelListFile(out, csv, &error)) return Fail(ExitFile, error);
+  Out(QStringLiteral("%1 exported to %2").arg(Counted(int(csv.count("\r\n")) - 1, "channel", "channels"), out));
+  return ExitOk;
+}
+
+int CmdImport(QStringList args) {
+  const QString into = TakeOption(args, QStringLiteral("--into"));
+  QString out = TakeOption(args, QStringLiteral("-o"));
+  const bool replace = TakeFlag(args, QStringLiteral("--replace"));
+  const bool skipInvalid = TakeFlag(args, QStringLiteral("--skip-invalid"));
+  if (into.isEmpty() || args.size() != 1)
+    return Fail(ExitUsage, QStringLiteral("usage: import LIST.csv --into FILE.dat [-o OUT.dat] [--replace] [--skip-invalid]"));
+  if (out.isEmpty()) out = into;
+  QByteArray csv;
+  QString error;
+  if (!ReadChannelListFile(args.first(), &csv, &error)) return Fail(ExitFile, error);
+  const QString refusal = OpenDataFileOrReason(into);
+  if (!refusal.isEmpty()) return Fail(ExitFile, refusal);
+
+  const TChannelListCheck check = CheckChannelList(csv, AppState.Image, AppState.ChannelCount, CurrentFrequencyLimits());
+  if (!check.FileError.isEmpty())
+    return Fail(ExitFile, QStringLiteral("\"%1\" is not a channel list: %2").arg(args.first(), check.FileError));
+  for (const TListNote &note : check.Notes) {
+    if (note.Kind == TListNote::Refused) Fail(ExitFile, note.Text() + (skipInvalid ? QStringLiteral(" (skipped)") : QString()));
+    else Out(note.Text());
+  }
+  if (!check.Ignored.isEmpty())
+    Out(QStringLiteral("ignored: %1 (this radio has no place for them)").arg(check.Ignored.join(QStringLiteral(", "))));
+  const TListApplyResult result = ApplyChannelList(AppState.Image, check, AppState.ChannelCount, replace, skipInvalid);
+  if (!result.Applied)
+    return Fail(ExitFile, QStringLiteral("nothing imported: %1 refused (--skip-invalid imports the others)").arg(Counted(result.Refused, "row", "rows")));
+  if (!AppState.Document.SaveTo(out, &error)) return Fail(ExitFile, error);
+  Out(QStringLiteral("%1; saved to %2").arg(result.Summary(), out));
+  return ExitOk;
+}

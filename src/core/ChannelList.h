@@ -1,0 +1,76 @@
+#pragma once
+// Channel lists: the channels of an image as CSV text in the column layout that spreadsheet
+// users exchange between radios, and such a list checked row by row and stored into an image.
+#include "image/Codecs.h"
+#include "image/MemoryImage.h"
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The columns of a channel list, in the order export writes them.
+const QStringList &ChannelListColumns();
+
+// The channels 1..channelCount of image with a receive frequency, one row each after the header
+// row, as UTF-8 with CRLF line ends.
+QByteArray ExportChannelList(const TImage &image, int channelCount);
+
+// What the check of a list found about one row (Line 0: the file as a whole).
+struct TListNote {
+  enum TKind { Refused, Changed, Warning } Kind = Refused;
+  int Line = 0;
+  QString Column;   // the column's name as the header gives it; empty for the whole row
+  QString Reason;
+  QString Text() const;   // "line 3, Frequency: reason"
+};
+
+// One row that can be stored: the channel and its whole 16-byte record as it will be.
+struct TListRow {
+  int Line = 0;
+  int Channel = 0;
+  QByteArray Record;
+  bool Changed = false;   // a value was snapped or normalised on the way
+};
+
+struct TChannelListCheck {
+  QString FileError;          // the file cannot be read as a channel list; nothing else is set
+  QList<TListRow> Rows;       // every row that can be stored
+  QList<TListNote> Notes;     // refusals, changes and warnings, in line order
+  QStringList Ignored;        // columns with values this radio has no place for
+  QList<int> RefusedChannels; // channels named by refused rows
+  int RefusedCount() const;
+  int ChangedCount() const;
+};
+
+// Reads a channel list (UTF-8 with or without a byte-order mark, CRLF or LF) and checks every
+// row as the channel table checks typed values: the frequencies against the model's limits and
+// the band, on the channel raster; the tones as the tone boxes take them. A row for a channel
+// of base starts from its record, so bytes no column holds stay as they are.
+TChannelListCheck CheckChannelList(const QByteArray &csv, const TImage &base, int channelCount,
+                                   const TFrequencyLimits &limits);
+
+struct TListApplyResult {
+  bool Applied = false;   // false: refused rows and no skipping asked for; image untouched
+  int Imported = 0, Changed = 0, Refused = 0, Cleared = 0;
+  QString Summary() const;   // "16 channels imported (1 changed), 0 rows refused"
+};
+
+// Stores the checked rows into image. With refused rows nothing is stored unless skipInvalid;
+// skipped rows leave their channels as they were. replace clears every other channel the list
+// does not name.
+TListApplyResult ApplyChannelList(TImage &image, const TChannelListCheck &check, int channelCount, bool replace,
+                                  bool skipInvalid);
+
+// "1 channel", "2 channels": a count with its noun.
+QString Counted(int n, const char *one, const char *many);
+
+// Splits CSV text into records of fields; lines gives each record's first line. False, with
+// error set, for a quoted field that is never closed.
+bool ParseCsv(const QString &text, QList<QStringList> &records, QList<int> &lines, QString *error);
+QString CsvField(const QString &field);   // quoted when it holds a comma, quote or line break
+
+// A channel list file read whole (a regular file of at most MaxChannelListSize bytes), and
+// written through a temporary file; error names the file.
+constexpr qint64 MaxChannelListSize = 4 * 1024 * 1024;
+bool ReadChannelListFile(const QString &path, QByteArray *csv, QString *error);
+bool WriteChannelListFile(const QString &path, const QByteArray &csv, QString *error);

@@ -1,0 +1,74 @@
+#include "shell/ChannelListFiles.h"
+#include "channels/ChannelModel.h"
+#include "core/AllClass.h"
+#include "core/ChannelList.h"
+#include "core/ChannelRows.h"
+#include "core/Language.h"
+#include "core/ShowMsg.h"
+#include "ui/FileDialogs.h"
+#include <QSet>
+
+namespace {
+QString NoteLines(const TChannelListCheck &check, bool refused) {
+  QStringList lines;
+  for (const TListNote &n : check.Notes)
+    if ((n.Kind == TListNote::Refused) == refused) lines << n.Text();
+  return lines.join(QLatin1Char('\n'));
+}
+
+// Whether the image has channels the list names in no row.
+bool HasUnnamedChannels(const TChannelListCheck &check) {
+  QSet<int> named(check.RefusedChannels.begin(), check.RefusedChannels.end());
+  for (const TListRow &r : check.Rows) named.insert(r.Channel);
+  for (int n = 1; n <= AppState.ChannelCount; ++n)
+    if (!named.contains(n) && ReadChannel(n).Present) return true;
+  return false;
+}
+}
+
+bool ImportChannels(QWidget *parent) {
+  const QString path = ChooseDataFile(parent, TFileDialogKind::ImportList);
+  if (path.isEmpty()) return false;
+  QByteArray csv;
+  QString error;
+  if (!ReadChannelListFile(path, &csv, &error)) {
+    ShowMsg(Messages.Caution, error, MsgInfo);
+    return false;
+  }
+  const TChannelListCheck check = CheckChannelList(csv, AppState.Image, AppState.ChannelCount, CurrentFrequencyLimits());
+  if (!check.FileError.isEmpty()) {
+    ShowMsg(Messages.Caution, QStringLiteral("\"%1\" is not a channel list: %2").arg(path, check.FileError), MsgInfo);
+    return false;
+  }
+  const int refused = check.RefusedCount();
+  if (refused > 0) {
+    const QString question = QStringLiteral("%1 of the list cannot be stored as written. Import the other rows "
+                                            "and leave these channels as they are?").arg(Counted(refused, "row", "rows"));
+    if (ShowMsg(Messages.Caution, question, MsgQuestionDefaultNo, NoteLines(check, true)) != MsgYes) return false;
+  }
+  const bool replace = HasUnnamedChannels(check) &&
+                       ShowMsg(Messages.Confirmation, QStringLiteral("Clear the channels the list does not name?"),
+                               MsgQuestionDefaultNo) == MsgYes;
+  const TListApplyResult result = ApplyChannelList(AppState.Image, check, AppState.ChannelCount, replace, true);
+  if (!result.Applied) return false;
+  const bool changed = result.Imported > 0 || result.Cleared > 0;
+  if (changed) AppState.Modified = true;
+  TChannelTableModel::Program().Reload(AppState.ChannelCount);
+  QString details = NoteLines(check, false);
+  if (!check.Ignored.isEmpty())
+    details += QStringLiteral("%1Ignored: %2 (this radio has no place for them)")
+                   .arg(details.isEmpty() ? QString() : QStringLiteral("\n"), check.Ignored.join(QStringLiteral(", ")));
+  ShowMsg(Messages.Confirmation, result.Summary() + QLatin1Char('.'), MsgInfo, details);
+  return changed;
+}
+
+bool ExportChannels(QWidget *parent) {
+  const QString path = ChooseDataFile(parent, TFileDialogKind::ExportList);
+  if (path.isEmpty()) return false;
+  QString error;
+  if (!WriteChannelListFile(path, ExportChannelList(AppState.Image, AppState.ChannelCount), &error)) {
+    ShowMsg(Messages.Caution, error, MsgInfo);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,236 @@
+// Channel lists: CSV rows and the records they make, refusals by line and column, the export →
+// import round trip and a file as a spreadsheet saves it.
+#include "TestSupport.h"
+#include "core/ChannelList.h"
+#include "core/ChannelRows.h"
+#include <QtTest>
+
+namespace {
+QByteArray Record(const TImage &image, int n) { return image.Bytes(TChannelRecord::Offset(n), TChannelRecord::Size); }
+TImage BlankImage() {
+  TImage image;
+  image.Fill(Layout::RadioStart, Layout::ReadCopySize, 0xFF);
+  return image;
+}
+const QByteArray Header =
+    "Location,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,Mode,Skip,"
+    "Power,BusyLock,Compander,Scrambler\r\n";
+// A row of the header above for channel 1 at 460.125 MHz: duplex, offset, tone columns, flags.
+QByteArray Row(const QByteArray &duplex, const QByteArray &tones, const QByteArray &flags = "FM,,High,No,No,No") {
+  return "1,460.125," + duplex + "," + tones + "," + flags + "\r\n";
+}
+const QByteArray NoTones = ",88.5,88.5,023,NN,023,Tone->Tone";
+}
+
+class TestChannelList : public QObject {
+  Q_OBJECT
+private slots:
+  // Every duplex, tone mode and flag column, into an empty channel of a blank image.
+  void rowToRecord_data() {
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<bool>("changed");
+    // Record: rx, tx, rx tone, tx tone, flags, three bytes the list does not touch.
+    QTest::newRow("simplex") << Header + Row(",0", NoTones) << QByteArray("00250146 00250146 FFFF FFFF EB FFFFFF") << false;
+    QTest::newRow("plus") << Header + Row("+,5", NoTones) << QByteArray("00250146 00255146 FFFF FFFF EB FFFFFF") << false;
+    QTest::newRow("minus") << Header + Row("-,5.0", NoTones) << QByteArray("00250146 00255145 FFFF FFFF EB FFFFFF") << false;
+    QTest::newRow("split") << Header + Row("split,462.5", NoTones) << QByteArray("00250146 00002546 FFFF FFFF EB FFFFFF") << false;
+    QTest::newRow("off") << Header + Row("off,0", NoTones) << QByteArray("00250146 FFFFFFFF FFFF FFFF EB FFFFFF") << false;
+    QTest::newRow("Tone") << Header + Row(",0", "Tone,88.5,100.0,023,NN,023,Tone->Tone") << QByteArray("00250146 00250146 FFFF 8508 EB FFFFFF") << false;
+    QTest::newRow("TSQL") << Header + Row(",0", "TSQL,88.5,100.0,023,NN,023,Tone->Tone") << QByteArray("00250146 00250146 0010 0010 EB FFFFFF") << false;
+    QTest::newRow("DTCS RN") << Header + Row(",0", "DTCS,88.5,88.5,23,RN,754,Tone->Tone") << QByteArray("00250146 00250146 2380 23C0 EB FFFFFF") << false;
+    QTest::newRow("Tone->Tone") << Header + Row(",0", "Cross,88.5,100.0,023,NN,023,Tone->Tone") << QByteArray("00250146 00250146 0010 8508 EB FFFFFF") << false;
+    QTest::newRow("Tone->DTCS") << Header + Row(",0", "Cross,88.5,100.0,023,NR,754,Tone->DTCS") << QByteArray("00250146 00250146 54C7 8508 EB FFFFFF") << false;
+    QTest::newRow("DTCS->Tone") << Header + Row(",0", "Cross,88.5,100.0,023,NN,754,DTCS->Tone") << QByteArray("00250146 00250146 0010 2380 EB FFFFFF") << false;
+    QTest::newRow("->Tone") << Header + Row(",0", "Cross,88.5,100.0,023,NN,754,->Tone") << QByteArray("00250146 00250146 0010 FFFF EB FFFFFF") << false;
+    QTest::newRow("->DTCS") << Header + Row(",0", "Cross,88.5,100.0,023,NN,754,->DTCS") << QByteArray("00250146 00250146 5487 FFFF EB FFFFFF") << false;
+    QTest::newRow("DTCS->") << Header + Row(",0", "Cross,88.5,100.0,023,RN,754,DTCS->") << QByteArray("00250146 00250146 FFFF 23C0 EB FFFFFF") << false;
+    QTest::newRow("DTCS->DTCS") << Header + Row(",0", "Cross,88.5,100.0,023,NR,754,DTCS->DTCS") << QByteArray("00250146 00250146 54C7 2380 EB FFFFFF") << false;
+    QTest::newRow("flags the other way") << Header + Row(",0", NoTones, "NFM,S,Low,Yes,Yes,Yes") << QByteArray("00250146 00250146 FFFF FFFF 96 FFFFFF") << false;
+    QTest::newRow("words in any case") << Header + Row(",0", "tsql,88.5,100.0,023,NN,023,", "nfm,s,low,yes,YES,no") << QByteArray("00250146 00250146 0010 0010 D6 FFFFFF") << false;
+    QTest::newRow("missing columns: a new channel") << QByteArray("Location,Frequency\n1,460.125\n") << QByteArray("00250146 00250146 FFFF FFFF FB FFFFFF") << false;
+    QTest::newRow("raster snaps") << Header + "1,460.0031,,0," + NoTones + ",FM,,High,No,No,No\r\n" << QByteArray("00000046 00000046 FFFF FFFF EB FFFFFF") << true;
+    QTest::newRow("tone normalises") << Header + Row(",0", "Tone,88.53,100.0,023,NN,023,Tone->Tone") << QByteArray("00250146 00250146 FFFF 8508 EB FFFFFF") << true;
+    QTest::newRow("offset leaves the raster") << Header + Row("+,0.0031", NoTones) << QByteArray("00250146 00250146 FFFF FFFF EB FFFFFF") << true;
+    QTest::newRow("no frequency: an empty channel") << Header + "1,,,,,,,,,,,,,,,,\r\n" << QByteArray(32, 'F') << false;
+  }
+  void rowToRecord() {
+    QFETCH(QByteArray, csv);
+    QFETCH(QByteArray, record);
+    TFreshState state;
+    const TImage blank = BlankImage();
+    const TChannelListCheck check = CheckChannelList(csv, blank, 16, CurrentFrequencyLimits());
+    QVERIFY2(check.FileError.isEmpty(), qPrintable(check.FileError));
+    for (const auto &n : check.Notes) QVERIFY2(n.Kind != TListNote::Refused, qPrintable(n.Text()));
+    QCOMPARE(check.Rows.size(), 1);
+    QTEST(check.Rows[0].Changed, "changed");
+    TImage image = blank;
+    const TListApplyResult result = ApplyChannelList(image, check, 16, false, false);
+    QVERIFY(result.Applied);
+    QCOMPARE(Record(image, 1).toHex().toUpper(), QByteArray(record).replace(" ", ""));
+    QCOMPARE(image.Bytes(TChannelRecord::Offset(2), 15 * 16), blank.Bytes(TChannelRecord::Offset(2), 15 * 16));
+  }
+
+  // A row that cannot be stored as written is named by line, column and reason, and stops the
+  // whole import unless invalid rows are skipped; then the valid rows go in and the refused
+  // row's channel stays as it was.
+  void refusals_data() {
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("channel beyond 16") << Row(",0", NoTones).replace("1,460", "17,460") << "Location" << "\"17\" is not a channel number 1 to 16";
+    QTest::newRow("channel twice") << Row(",0", NoTones).replace("1,460", "2,460") << "Location" << "channel 2 is already on line 2";
+    QTest::newRow("not a number") << Row(",0", NoTones).replace("460.125", "46O.125") << "Frequency" << "\"46O.125\" is not a frequency in MHz";
+    QTest::newRow("beyond the model") << Row(",0", NoTones).replace("460.125", "700") << "Frequency" << "700 MHz is beyond the model's limits";
+    QTest::newRow("offset beyond the model") << Row("+,300", NoTones) << "Offset" << "beyond the model's limits";
+    QTest::newRow("duplex") << Row("x,5", NoTones) << "Duplex" << "\"x\" is not a duplex";
+    QTest::newRow("offset missing") << Row("+,", NoTones) << "Offset" << "\"\" is not a frequency in MHz";
+    QTest::newRow("tone mode") << Row(",0", "DCS,88.5,88.5,023,NN,023,") << "Tone" << "\"DCS\" is not a tone mode";
+    QTest::newRow("cross mode") << Row(",0", "Cross,88.5,88.5,023,NN,023,Tone=>DTCS") << "CrossMode" << "\"Tone=>DTCS\" is not a cross mode";
+    QTest::newRow("DCS code") << Row(",0", "DTCS,88.5,88.5,089,NN,023,") << "DtcsCode" << "\"089\" is not a DCS code";
+    QTest::newRow("polarity") << Row(",0", "DTCS,88.5,88.5,023,NI,023,") << "DtcsPolarity" << "\"NI\" is not two letters N or R";
+    QTest::newRow("tone out of range") << Row(",0", "Tone,10,88.5,023,NN,023,") << "rToneFreq" << "10 Hz is outside the radio's tones";
+    QTest::newRow("tone missing") << Row(",0", "TSQL,88.5,,023,NN,023,") << "cToneFreq" << "needs a tone frequency";
+    QTest::newRow("mode") << Row(",0", NoTones, "AM,,High,No,No,No") << "Mode" << "\"AM\" is not one of FM, NFM";
+    QTest::newRow("power") << Row(",0", NoTones, "FM,,5W,No,No,No") << "Power" << "\"5W\" is not one of Low, High";
+    QTest::newRow("skip") << Row(",0", NoTones, "FM,P,High,No,No,No") << "Skip" << "\"P\" is not one of , S";
+    QTest::newRow("busy lock") << Row(",0", NoTones, "FM,,High,On,No,No") << "BusyLock" << "\"On\" is not one of Yes, No";
+  }
+  void refusals() {
+    QFETCH(QByteArray, row);
+    QFETCH(QString, column);
+    QFETCH(QString, reason);
+    TFreshState state;
+    TImage image = BlankImage();
+    image.SetBytes(TChannelRecord::Offset(1), QByteArray::fromHex("00000045 00000045 FFFF FFFF FB 123456"));
+    const TImage before = image;
+    const QByteArray csv = Header + Row(",0", NoTones).replace("1,460.125", "2,461") + row;
+    const TChannelListCheck check = CheckChannelList(csv, image, 16, CurrentFrequencyLimits());
+    QCOMPARE(check.RefusedCount(), 1);
+    const auto refusal = std::find_if(check.Notes.begin(), check.Notes.end(), [](const TListNote &n) { return n.Kind == TListNote::Refused; });
+    QCOMPARE(refusal->Line, 3);
+    QCOMPARE(refusal->Column, column);
+    QVERIFY2(refusal->Reason.contains(reason), qPrintable(refusal->Reason));
+    QVERIFY(refusal->Text().startsWith(QStringLiteral("line 3, %1: ").arg(column)));
+
+    TListApplyResult result = ApplyChannelList(image, check, 16, true, false);
+    QVERIFY(!result.Applied);
+    QCOMPARE(result.Refused, 1);
+    QCOMPARE(image.Bytes(0, Layout::ImageSize), before.Bytes(0, Layout::ImageSize));
+
+    result = ApplyChannelList(image, check, 16, true, true);
+    QVERIFY(result.Applied);
+    QCOMPARE(result.Imported, 1);
+    QCOMPARE(ReadChannel(image, 2).Rx, 461.0);
+    // With --replace, channel 1 goes unless the refused row named it.
+    QCOMPARE(ReadChannel(image, 1).Present, row.startsWith("1,") && column != "Location");
+  }
+
+  // Export → import gives the same records for every kind of channel, into a blank image and
+  // into the image it came from (which keeps the record bytes no column holds).
+  void roundTrip() {
+    TFreshState state;
+    TImage image = BlankImage();
+    const char *records[] = {
+        "00250146 00250146 FFFF FFFF FB FFFFFF",   // new channel
+        "00250146 00255146 0010 8508 EB FFFFFF",   // +5, cross Tone->Tone
+        "00250146 00255145 0010 0010 96 FFFFFF",   // -5, TSQL, flags the other way
+        "00250146 00005046 2380 23C0 FB FFFFFF",   // split, DTCS RN
+        "00250146 FFFFFFFF FFFF FFFF FF FFFFFF",   // receive only
+        "00250146 FFFFFFFF FFFF 8508 FF FFFFFF",   // receive only with a transmit tone left
+        "25060045 25060045 54C7 8508 FB FFFFFF",   // 6.25 kHz raster, Tone->DTCS
+        "00250146 00250146 0010 2380 FB FFFFFF",   // DTCS->Tone
+        "00250146 00250146 0010 FFFF FB FFFFFF",   // ->Tone
+        "00250146 00250146 5487 FFFF FB FFFFFF",   // ->DTCS
+        "00250146 00250146 FFFF 23C0 FB FFFFFF",   // DTCS->
+        "00250146 00250146 54C7 2380 FB FFFFFF",   // DTCS->DTCS
+        "00000044 00000044 1015 FFFF FB FFFFFF",   // outside the band (kept), off-list tone 151.0
+        "00250146 00250040 FFFF FFFF FB FFFFFF",   // 400.0250 transmit: split
+    };
+    int n = 1;
+    for (const char *r : records) image.SetBytes(TChannelRecord::Offset(n++), QByteArray::fromHex(QByteArray(r).replace(" ", "")));
+    const QByteArray csv = ExportChannelList(image, 16);
+    QVERIFY(csv.endsWith("\r\n"));
+    QCOMPARE(csv.count("\r\n"), 15);   // the header and the 14 channels
+    QVERIFY(!csv.contains("\n\n"));
+
+    const auto importInto = [&](TImage target) {
+      const TChannelListCheck check = CheckChannelList(csv, target, 16, CurrentFrequencyLimits());
+      for (const auto &note : check.Notes) {
+        [&] { QVERIFY2(note.Kind == TListNote::Warning, qPrintable(note.Text())); }();
+      }
+      [&] { QVERIFY(check.Ignored.isEmpty()); }();
+      ApplyChannelList(target, check, 16, true, false);
+      return target;
+    };
+    QCOMPARE(importInto(BlankImage()).Bytes(TChannelRecord::Offset(1), 256), image.Bytes(TChannelRecord::Offset(1), 256));
+
+    // Into channels that hold something else: every record as exported, with its own last three
+    // bytes (and flag bits 1 and 7, set here); the channels the list does not name are cleared.
+    TImage full = BlankImage();
+    for (int c = 1; c <= 16; ++c) full.SetBytes(TChannelRecord::Offset(c), QByteArray::fromHex("00000045000000452380238082AABBCC"));
+    const TImage imported = importInto(full);
+    for (int c = 1; c <= 16; ++c) {
+      const QByteArray expected = c <= 14 ? Record(image, c).left(13) + QByteArray::fromHex("AABBCC") : QByteArray(16, char(0xFF));
+      QCOMPARE(Record(imported, c).toHex(), expected.toHex());
+    }
+
+    // Into the image it came from: nothing changes, not even bytes no column holds.
+    image.SetBytes(TChannelRecord::Offset(3) + 13, QByteArray::fromHex("123456"));
+    QCOMPARE(ExportChannelList(image, 16), csv);
+    QCOMPARE(importInto(image).Bytes(0, Layout::ImageSize), image.Bytes(0, Layout::ImageSize));
+  }
+
+  // A list as a spreadsheet saves it: byte-order mark, CRLF, columns in its own order and case,
+  // quoted fields with commas, quotes and a line break, columns of its own.
+  void spreadsheetFile() {
+    TFreshState state;
+    const QByteArray csv =
+        "\xEF\xBB\xBF"
+        "frequency,LOCATION,Name,tone,RTONEFREQ,Notes,Power\r\n"
+        "\"460.125\",1,\"Hill, \"\"north\"\"\r\nside\",Tone,88.5,\"a,b\",Low\r\n"
+        "\r\n"
+        "461.0,2,,,,,\r\n"
+        "462,99,,,,,\r\n";
+    const TChannelListCheck check = CheckChannelList(csv, BlankImage(), 16, CurrentFrequencyLimits());
+    QVERIFY2(check.FileError.isEmpty(), qPrintable(check.FileError));
+    QCOMPARE(check.Rows.size(), 2);
+    QCOMPARE(check.Rows[0].Record.toHex().toUpper(), QByteArray("0025014600250146FFFF8508F3FFFFFF"));
+    QCOMPARE(check.Rows[1].Line, 5);
+    QCOMPARE(check.Notes.size(), 1);
+    QCOMPARE(check.Notes[0].Text(), QStringLiteral("line 6, Location: \"99\" is not a channel number 1 to 16"));
+    QCOMPARE(check.Ignored, QStringList{"Name"});
+
+    // Fields that need quotes survive writing and reading.
+    const QStringList fields{"a,b", "say \"hi\"", "two\r\nlines", " padded", "plain", ""};
+    QStringList quoted;
+    for (const QString &f : fields) quoted << CsvField(f);
+    QList<QStringList> records;
+    QList<int> lines;
+    QVERIFY(ParseCsv(quoted.join(',') + "\r\nnext\r\n", records, lines, nullptr));
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records[0], QStringList(fields).replaceInStrings("\r\n", "\n"));
+    QCOMPARE(lines, (QList<int>{1, 3}));
+  }
+
+  void unreadableFiles_data() {
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("empty") << QByteArray("\r\n\r\n") << "the file holds no channel list";
+    QTest::newRow("no Location") << QByteArray("Channel,Frequency\r\n1,460\r\n") << "line 1: the header row has no column Location";
+    QTest::newRow("open quote") << QByteArray("Location,Frequency\r\n1,\"460\r\n2,461\r\n") << "line 2: a quoted field is not closed";
+    QTest::newRow("not UTF-8") << QByteArray("Location,Frequency,Name\r\n1,460,\xB1\xB1\r\n") << "the file is not UTF-8 text";
+  }
+  void unreadableFiles() {
+    QFETCH(QByteArray, csv);
+    TFreshState state;
+    TImage image = BlankImage();
+    const TChannelListCheck check = CheckChannelList(csv, image, 16, CurrentFrequencyLimits());
+    QTEST(check.FileError, "error");
+    QVERIFY(!ApplyChannelList(image, check, 16, true, true).Applied);
+    QCOMPARE(image.Bytes(0, Layout::ImageSize), BlankImage().Bytes(0, Layout::ImageSize));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestChannelList)
+#include "tst_channellist.moc"

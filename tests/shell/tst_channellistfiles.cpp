@@ -1,0 +1,128 @@
+// File menu: Import Channels… and Export Channels… on the open document, through the file
+// dialogs and message boxes as a user meets them.
+#include "ShellSupport.h"
+#include "TestSupport.h"
+#include "channels/ChInfo.h"
+#include "core/ChannelRows.h"
+#include "shell/MainFrm.h"
+#include <QAction>
+#include <QMenu>
+
+class TestChannelListFiles : public QObject {
+  Q_OBJECT
+  std::unique_ptr<TFreshState> State;
+  std::unique_ptr<TMsgScript> Msgs;
+  std::unique_ptr<TFileScript> Files;
+  std::unique_ptr<TfMainFrm> W;
+  QString Path(const QString &n) const { return State->Path(n); }
+  QString Cell(int channel, int column) const {
+    return W->ChInfo()->gvData->model()->index(channel - 1, column).data().toString();
+  }
+
+private slots:
+  void init() {
+    State = std::make_unique<TFreshState>(false);
+    Msgs = std::make_unique<TMsgScript>();
+    Files = std::make_unique<TFileScript>();
+    W = std::make_unique<TfMainFrm>();
+    W->show();
+    QVERIFY(W->ChInfo());
+  }
+  void cleanup() {
+    AppState.Modified = false;
+    W->CloseAgreed = true;
+    W.reset();
+    Files.reset();
+    Msgs.reset();
+    State.reset();
+  }
+
+  // Beside Save As, with no key of their own, and wired to their commands.
+  void menuEntries() {
+    const QList<QAction *> file = W->nFile->actions();
+    const int saveAs = int(file.indexOf(W->A1));
+    QCOMPARE(file.value(saveAs + 1), W->nImportList);
+    QCOMPARE(file.value(saveAs + 2), W->nExportList);
+    QCOMPARE(W->nImportList->text(), QStringLiteral("&Import Channels…"));
+    QCOMPARE(W->nExportList->text(), QStringLiteral("Export &Channels…"));
+    QCOMPARE(W->nImportList->objectName(), QStringLiteral("nImportList"));
+    QVERIFY(W->nImportList->shortcut().isEmpty() && W->nExportList->shortcut().isEmpty());
+    W->nExportList->trigger();   // cancelled dialog: nothing happens
+    W->nImportList->trigger();
+    QCOMPARE(Files->Kinds, (std::vector<TFileDialogKind>{TFileDialogKind::ExportList, TFileDialogKind::ImportList}));
+    QVERIFY(Msgs->Calls.empty());
+    QVERIFY(!AppState.Modified);
+  }
+
+  // Export, import into a new document: the table shows the channels, the summary tells.
+  void exportThenImport() {
+    AppState.CurrentChannel = 2;
+    W->ChInfo()->gvDataSetForeText(2, ColRx, QStringLiteral("460.0125"));
+    W->ChInfo()->gvDataSetForeText(4, ColRx, QStringLiteral("462.5"));
+    Files->Answer(Path("list.csv"));
+    W->RunCommand(Cmd::ExportList);
+    QVERIFY(Msgs->Calls.empty());
+    const QByteArray csv = ReadFile(Path("list.csv"));
+    QVERIFY(csv.contains("\r\n3,,460.01250,,"));
+
+    AppState.Modified = false;
+    W->RunCommand(Cmd::New);
+    QVERIFY(!ReadChannel(3).Present);
+    WriteFile(Path("list.csv"), csv + "7,,460.0031,,,,,,,,,,,,,,,,,,,,,\r\n");
+    Files->Answer(Path("list.csv"));
+    W->RunCommand(Cmd::ImportList);
+    QCOMPARE(Msgs->Texts(), QStringList{"3 channels imported (1 changed), 0 rows refused."});
+    QVERIFY(Msgs->Calls[0].Details.contains("line 4, Frequency: 460.0031 MHz put on the channel raster: 460.00000"));
+    QVERIFY(AppState.Modified);
+    QCOMPARE(Cell(3, ColRx), QStringLiteral("460.01250"));
+    QCOMPARE(Cell(5, ColRx), QStringLiteral("462.50000"));
+    QCOMPARE(Cell(7, ColRx), QStringLiteral("460.00000"));
+  }
+
+  // Refused rows: the user is asked whether to skip them (No: nothing changes); channels the
+  // list does not name: asked whether to clear them.
+  void refusedRowsAndReplace_data() {
+    QTest::addColumn<int>("skip");
+    QTest::addColumn<int>("clear");
+    QTest::newRow("no skipping") << int(MsgNo) << 0;
+    QTest::newRow("skip, keep the others") << int(MsgYes) << int(MsgNo);
+    QTest::newRow("skip, clear the others") << int(MsgYes) << int(MsgYes);
+  }
+  void refusedRowsAndReplace() {
+    QFETCH(int, skip);
+    QFETCH(int, clear);
+    W->ChInfo()->gvDataSetForeText(0, ColRx, QStringLiteral("455"));
+    AppState.Modified = false;
+    WriteFile(Path("list.csv"), "Location,Frequency\r\n2,461\r\n3,700\r\n");
+    Files->Answer(Path("list.csv"));
+    Msgs->Answer(skip);
+    if (clear) Msgs->Answer(clear);
+    W->RunCommand(Cmd::ImportList);
+    QCOMPARE(Msgs->Calls[0].Text, QStringLiteral("1 row of the list cannot be stored as written. Import the other rows "
+                                                 "and leave these channels as they are?"));
+    QVERIFY(Msgs->Calls[0].Details.startsWith("line 3, Frequency: 700 MHz is beyond the model's limits"));
+    if (skip == MsgNo) {
+      QCOMPARE(Msgs->Calls.size(), size_t(1));
+      QVERIFY(!AppState.Modified);
+      QVERIFY(!ReadChannel(2).Present);
+      return;
+    }
+    QCOMPARE(Msgs->Calls[1].Text, QStringLiteral("Clear the channels the list does not name?"));
+    QCOMPARE(Msgs->Calls[2].Text, clear == MsgYes ? QStringLiteral("1 channel imported (0 changed), 1 row refused, 1 channel cleared.")
+                                                  : QStringLiteral("1 channel imported (0 changed), 1 row refused."));
+    QCOMPARE(Cell(2, ColRx), QStringLiteral("461.00000"));
+    QCOMPARE(Cell(1, ColRx).isEmpty(), clear == MsgYes);
+    QVERIFY(AppState.Modified);
+  }
+
+  void unreadableList() {
+    WriteFile(Path("list.csv"), "Channel,Frequency\r\n1,460\r\n");
+    Files->Answer(Path("list.csv"));
+    W->RunCommand(Cmd::ImportList);
+    QCOMPARE(Msgs->Texts(), QStringList{QStringLiteral("\"%1\" is not a channel list: line 1: the header row has no column Location").arg(Path("list.csv"))});
+    QVERIFY(!AppState.Modified);
+  }
+};
+
+QTEST_MAIN(TestChannelListFiles)
+#include "tst_channellistfiles.moc"
