@@ -1,7 +1,9 @@
 // The port dialog, and the read and write windows driving the virtual radio.
 #include "LinkSupport.h"
 #include "TestSupport.h"
+#include "core/Compare.h"
 #include "core/Language.h"
+#include "transfer/CompareRadio.h"
 #include "transfer/ReadRadio.h"
 #include "transfer/SetPort.h"
 #include "transfer/WriteRadio.h"
@@ -10,6 +12,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,6 +26,7 @@ private slots:
   void PortDialog_data();
   void PortDialog();
   void ReadWindow();
+  void CompareWindow();
   void ReadWindowAndCommandLineAgree();
   void WriteWindow();
   void WriteWindowBroken_data();
@@ -78,6 +82,37 @@ void TstLinkWindows::PortDialog() {
   (ok ? d.btnOk : d.btnCancel)->click();
   QVERIFY(!d.isVisible());
   QCOMPARE(AppState.ComPort, after);
+}
+
+// Compare With Radio reads into a document of its own: the program's image stays as it was, and
+// the list shows the differences with the texts the command line prints.
+void TstLinkWindows::CompareWindow() {
+  TFreshState state;
+  TMsgScript msgs;
+  QByteArray memory = AppState.Image.Bytes(16, 368);
+  memory[TFunctionByte::Squelch - Layout::RadioStart] = 7;
+  TVirtualRadio radio({}, memory);
+  WritePortOverrides({{13, radio.Device}});
+  AppState.ComPort = "COM13";
+  const TImage before = AppState.Image;
+
+  TfCompareRadio d;
+  d.show();
+  QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
+  d.btnOk->click();
+  QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000));
+  QVERIFY(d.ReadDone);
+  QVERIFY(AppState.Image == before);
+  QVERIFY(!AppState.Modified);
+  QVERIFY(d.Radio.Image == NormalisedRead(memory));
+  const QStringList lines = d.Differences();
+  QVERIFY2(lines.size() == 1, qPrintable(lines.join('\n')));
+  QVERIFY2(lines.first().startsWith("Squelch level ") && lines.first().endsWith(" \u2192 7"), qPrintable(lines.first()));
+  TfDifferences list(lines);
+  QCOMPARE(list.lbDifferences->count(), 1);
+  QCOMPARE(list.lbDifferences->item(0)->text(), lines.first());
+  TfDifferences none(QStringList{});
+  QVERIFY(none.lbSummary->text().contains("same programming"));
 }
 
 void TstLinkWindows::ReadWindow() {
