@@ -5,6 +5,7 @@
 #include "core/Compare.h"
 #include "core/Document.h"
 #include "core/Language.h"
+#include "core/SafeWrite.h"
 #include "image/ImageRoutines.h"
 #include "core/MacType.h"
 #include "core/ShowMsg.h"
@@ -203,19 +204,6 @@ int CmdRead(QStringList args) {
 }
 
 namespace {
-// The backup's file name: the radio's model code, the date and the time, in dir; a second
-// backup within the same second gets a number rather than replacing the first.
-QString BackupPath(const QString &dir, const TImage &image) {
-  QString model;
-  for (const QChar c : VisibleText(image, Layout::IdentModelCode, Layout::ModelCodeWidth))
-    if (c != ' ') model += c;
-  const QString stem = QStringLiteral("%1-%2").arg(model.isEmpty() ? QStringLiteral("radio") : model,
-                                                   Now().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-  QString path = QDir(dir).filePath(stem + QStringLiteral(".dat"));
-  for (int n = 2; QFileInfo::exists(path); ++n) path = QDir(dir).filePath(QStringLiteral("%1-%2.dat").arg(stem).arg(n));
-  return path;
-}
-
 // What the write engine sent, block by block, once the write has completed: the program's
 // image as stamped by the write, with the new password scrambled as it travelled.
 QByteArray SentBytes() {
@@ -263,7 +251,7 @@ int CmdWrite(QStringList args) {
     TDocument before;
     const int status = ReadRadioInto(portArg, portGiven, before, nullptr);
     if (status != ExitOk) return Fail(status, QStringLiteral("no backup of the radio: nothing written"));
-    const QString path = BackupPath(backupDir, before.Image);
+    const QString path = BackupFilePath(backupDir, before.Image);
     if (!before.SaveTo(path, &error)) return Fail(ExitFile, error + QStringLiteral("; nothing written"));
     Out(QStringLiteral("radio backed up to %1").arg(path));
   }
