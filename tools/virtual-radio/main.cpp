@@ -173,6 +173,7 @@ int main(int argc, char **argv) {
       {"junk-headers", "Fill the 4 header bytes of every data reply with noise."},
       {"extra-bytes", "Send N bytes of noise after every reply.", "N"},
       {"stop-after", "Answer K block commands in each session, then fall silent.", "K"},
+      {"stop-session", "Apply --stop-after from session N on (default 1), so earlier sessions complete.", "N"},
       {"ack", "Acknowledge with BYTE instead of 0x06 once identified.", "BYTE"},
       {"pull-after", "Pull the cable after N bytes (both directions counted).", "N"},
       {"verbose", "Report sessions on standard error."},
@@ -200,6 +201,7 @@ int main(int argc, char **argv) {
   faults.JunkHeaders = parser.isSet("junk-headers");
   faults.ExtraBytes = number("extra-bytes", 0);
   faults.StopAfterBlocks = number("stop-after", -1);
+  faults.StopFromSession = number("stop-session", 1);
   faults.AckByte = number("ack", 0x06);
   faults.PullAfterBytes = number("pull-after", -1);
   const int turnaround = number("turnaround", 0);
