@@ -12,7 +12,13 @@ enum TExitCode {
   ExitNoAnswer = 4,     // the radio does not answer
   ExitModel = 5,        // the radio's model is refused
   ExitBroken = 6,       // the transfer broke off
+  ExitVerify = 7,       // write --verify: what was read back differs, or could not be read back
 };
+// diff: the two sides differ. The same number as ExitUsage (as diff(1) has it, 1 means
+// "different"); a bad command line is told apart by its message on standard error.
+constexpr int ExitDifferent = 1;
+
+class TDocument;
 
 // Prints "zl6405s-cli: text" on standard error and returns code.
 int Fail(int code, const QString &text);
@@ -30,3 +36,7 @@ int CmdRead(QStringList args);
 int CmdWrite(QStringList args);
 int CmdExport(QStringList args);
 int CmdImport(QStringList args);
+int CmdDiff(QStringList args);
+// A full read of the radio on port (empty and not given: the default port) into document;
+// nothing is written to the radio. ExitOk, or the failure's status with its message printed.
+int ReadRadioInto(const QString &port, bool portGiven, TDocument &document, QString *where);

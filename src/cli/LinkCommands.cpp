@@ -1,19 +1,27 @@
 // ports, read and write: the radio over a serial port.
 #include "cli/CliCommon.h"
 #include "core/AllClass.h"
+#include "core/Clock.h"
+#include "core/Compare.h"
+#include "core/Document.h"
 #include "core/Language.h"
+#include "core/SafeWrite.h"
+#include "image/ImageRoutines.h"
 #include "core/MacType.h"
 #include "core/ShowMsg.h"
 #include "link/LinkClock.h"
 #include "link/LinkEngine.h"
 #include "link/PortList.h"
 #include "link/SerialPort.h"
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
+
+static_assert(RadioBlockSize == Frame::BlockSize && RadioBlockCount == Frame::BlockCount, "verify compares link blocks");
 
 namespace {
 // A transfer takes seconds; far beyond that something is wrong and the tool must not hang.
@@ -22,9 +30,7 @@ constexpr int TransferLimitMs = 120000;
 // "--port": a device path is opened as it is; anything else is a port name. Without it, the
 // port the desktop program would use after its start-up check. False when --port is given
 // empty: that names no port, and quietly using the default one could reach the wrong radio.
-bool ChoosePort(QStringList &args, TLinkEngine &engine) {
-  bool given = false;
-  const QString port = TakeOption(args, QStringLiteral("--port"), &given);
+bool ChoosePort(const QString &port, bool given, TLinkEngine &engine) {
   if (given && port.trimmed().isEmpty()) return false;
   if (port.contains('/')) {
     engine.SetDevice(port);
@@ -35,6 +41,12 @@ bool ChoosePort(QStringList &args, TLinkEngine &engine) {
     engine.SetPortName(AppState.ComPort);
   }
   return true;
+}
+
+bool ChoosePort(QStringList &args, TLinkEngine &engine) {
+  bool given = false;
+  const QString port = TakeOption(args, QStringLiteral("--port"), &given);
+  return ChoosePort(port, given, engine);
 }
 
 int EmptyPort() {
@@ -191,17 +203,82 @@ int CmdRead(QStringList args) {
   return ExitOk;
 }
 
+namespace {
+// What the write engine sent, block by block, once the write has completed: the program's
+// image as stamped by the write, with the new password scrambled as it travelled.
+QByteArray SentBytes() {
+  QByteArray sent;
+  for (int addr = 0; addr < Frame::MemorySize; addr += Frame::BlockSize) sent += WriteBlockData(addr);
+  return sent;
+}
+}
+
+int ReadRadioInto(const QString &port, bool portGiven, TDocument &document, QString *where) {
+  TPosixSerialPort serial;
+  TRealLinkClock clock;
+  TReadEngine engine(serial, clock);
+  engine.SetDocument(&document);
+  if (!ChoosePort(port, portGiven, engine)) return EmptyPort();
+  const TLinkOutcome outcome = RunTransfer(engine, false, "read");
+  if (where) *where = Where(engine);
+  if (outcome != TLinkOutcome::Completed) return Failure(outcome, engine, false);
+  return ExitOk;
+}
+
 int CmdWrite(QStringList args) {
   TPosixSerialPort port;
   TRealLinkClock clock;
   TWriteEngine engine(port, clock);
-  if (!ChoosePort(args, engine)) return EmptyPort();
+  bool portGiven = false;
+  const QString portArg = TakeOption(args, QStringLiteral("--port"), &portGiven);
+  if (!ChoosePort(portArg, portGiven, engine)) return EmptyPort();
   const bool force = TakeFlag(args, QStringLiteral("--force"));
-  if (args.size() != 1) return Fail(ExitUsage, QStringLiteral("usage: write [--port NAME|DEVICE] [--force] FILE"));
+  bool backup = false;
+  const QString backupDir = TakeOption(args, QStringLiteral("--backup"), &backup);
+  const bool verify = TakeFlag(args, QStringLiteral("--verify"));
+  if (args.size() != 1 || (backup && backupDir.isEmpty()))
+    return Fail(ExitUsage, QStringLiteral("usage: write [--port NAME|DEVICE] [--force] [--backup DIR] [--verify] FILE"));
   const QString refusal = OpenDataFileOrReason(args.first());
   if (!refusal.isEmpty()) return Fail(ExitFile, refusal);
+
+  if (backup) {
+    // The radio's contents are saved before anything is sent; without a backup, no write.
+    QString error;
+    const QFileInfo dir(backupDir);
+    if (!dir.isDir()) return Fail(ExitFile, QStringLiteral("Cannot back up into \"%1\": it is not a folder").arg(backupDir));
+    if (!CheckOutputFile(QDir(backupDir).filePath(QStringLiteral("backup.dat")), &error))
+      return Fail(ExitFile, QStringLiteral("Cannot back up into \"%1\": no file can be created there").arg(backupDir));
+    TDocument before;
+    const int status = ReadRadioInto(portArg, portGiven, before, nullptr);
+    if (status != ExitOk) return Fail(status, QStringLiteral("no backup of the radio: nothing written"));
+    const QString path = BackupFilePath(backupDir, before.Image);
+    if (!before.SaveTo(path, &error)) return Fail(ExitFile, error + QStringLiteral("; nothing written"));
+    Out(QStringLiteral("radio backed up to %1").arg(path));
+  }
+
   const TLinkOutcome outcome = RunTransfer(engine, force, "write");
   if (outcome != TLinkOutcome::Completed) return Failure(outcome, engine, true);
   Out(QStringLiteral("%1, band %2: %3 written to %4").arg(AppState.ModelName, AppState.BandName, args.first(), Where(engine)));
+  if (!verify) return ExitOk;
+
+  const QByteArray sent = SentBytes();
+  TDocument after;
+  TPosixSerialPort readPort;
+  TReadEngine reader(readPort, clock);
+  reader.SetDocument(&after);
+  ChoosePort(portArg, portGiven, reader);
+  const TLinkOutcome readOutcome = RunTransfer(reader, false, "verify");
+  if (readOutcome != TLinkOutcome::Completed) {
+    Failure(readOutcome, reader, false);
+    return Fail(ExitVerify, QStringLiteral("the write completed, but reading it back failed: it is not verified"));
+  }
+  const std::vector<TBlockDifference> differences = CompareBlocks(sent, reader.RadioBytes());
+  if (!differences.empty()) {
+    for (const TBlockDifference &d : differences) Out(BlockDifferenceText(d));
+    return Fail(ExitVerify, QStringLiteral("verify failed: %1 of %2 blocks read back differ from what was written")
+                                .arg(differences.size())
+                                .arg(Frame::BlockCount));
+  }
+  Out(QStringLiteral("verified: the radio holds what was written"));
   return ExitOk;
 }

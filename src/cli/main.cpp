@@ -26,8 +26,14 @@ const TCommand Commands[] = {
     {"read", CmdRead, "--port= -o=", "read [--port NAME|DEVICE] -o FILE",
      "Read the radio and save what it holds as a data file. --port takes a port name (COM1) or a device\n"
      "      path (/dev/ttyUSB0); without it, the port the desktop program would select."},
-    {"write", CmdWrite, "--port= --force", "write [--port NAME|DEVICE] [--force] FILE",
-     "Write a data file into the radio. A radio of the other catalogue model is written only with --force."},
+    {"write", CmdWrite, "--port= --force --backup= --verify", "write [--port NAME|DEVICE] [--force] [--backup DIR] [--verify] FILE",
+     "Write a data file into the radio. A radio of the other catalogue model is written only with --force.\n"
+     "      --backup first reads the radio and saves it in DIR as MODEL-YYYYMMDD-HHMMSS.dat; when that read or\n"
+     "      save fails, nothing is written. --verify reads the radio back after the write and compares it,\n"
+     "      block by block, with what was sent; a difference, or a read-back that fails, exits with 7."},
+    {"diff", CmdDiff, "--port=", "diff (FILE | --port NAME|DEVICE) (FILE | --port NAME|DEVICE)",
+     "Show the differences between two data files, or a data file and the radio (read in full, nothing\n"
+     "      written), field by field; the write time does not count. Exit 0: the same, 1: different."},
     {"export", CmdExport, "-o=", "export FILE.dat -o LIST.csv",
      "Save the channels of a data file as a CSV channel list (one row a channel, for a spreadsheet)."},
     {"import", CmdImport, "--into= -o= --replace --skip-invalid",
@@ -69,7 +75,8 @@ void PrintHelp() {
   for (const auto &c : Commands) Out(QStringLiteral("  %1\n      %2").arg(c.Usage, c.Help));
   Out(QStringLiteral("\nExit status:\n  0 success, 1 bad command line, 2 file not readable, not writable or refused,\n"
                      "  3 serial port cannot be opened, 4 radio does not answer, 5 radio model refused,\n"
-                     "  6 transfer broken off. Nothing is written when a command fails.\n"));
+                     "  6 transfer broken off, 7 write --verify found a difference or could not read back.\n"
+                     "  diff exits 1 when the two differ. Nothing is written when a command fails.\n"));
   Out(FilesHelp());
 }
 }

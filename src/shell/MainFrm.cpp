@@ -19,6 +19,7 @@
 #include "identity/InfoMsg.h"
 #include "identity/PassWord.h"
 #include "link/PortList.h"
+#include "transfer/CompareRadio.h"
 #include "transfer/ReadRadio.h"
 #include "transfer/SetPort.h"
 #include "transfer/WriteRadio.h"
@@ -104,6 +105,7 @@ const TEntryDef EntryDefs[] = {
     {&M::nEdit, &M::E11, "E11", "Embedded &Message", "", "", Cmd::EmbeddedMessage, false},
     {&M::nProgram, &M::R1, "R1", "&Read From Radio", "", "Ctrl+R", Cmd::ReadRadio, true},
     {&M::nProgram, &M::W2, "W2", "&Write To Radio", "", "Ctrl+W", Cmd::WriteRadio, true},
+    {&M::nProgram, &M::nCompare, "nCompare", "&Compare With Radio...", "", "", Cmd::CompareRadio, true},
     {&M::nProgram, &M::N2, "N2", "-", "", "", 0, true},
     {&M::nSetup, &M::N4, "N4", "&Model Information", "", "", Cmd::Model, true},
     {&M::nSetup, &M::N9, "N9", "-", "", "", 0, true},
@@ -503,6 +505,16 @@ void TfMainFrm::RunCommand(int command) {
     break;
   }
   case Cmd::WriteRadio: { TfWriteRadio d(this); d.exec(); break; }
+  case Cmd::CompareRadio: {
+    // The radio is read into a document of its own: the user's work stays as it is.
+    TfCompareRadio d(this);
+    d.exec();
+    if (d.ReadDone) {
+      TfDifferences list(d.Differences(), this);
+      list.exec();
+    }
+    break;
+  }
   case Cmd::Model: ChooseModel(); break;
   case Cmd::Port: {
     TfSetPort d(this);

@@ -28,7 +28,7 @@ namespace Cmd {
 enum : int {
   New = 1, Open = 2, Save = 3, SaveAs = 4, Print = 5, Preview = 6, ImportList = 7, ExportList = 8,
   ChInfo = 10, ChEdit = 11, KeyFun = 12, VoxFun = 13, OptFun = 14, InfoMsg = 15, PassWord = 16,
-  TestFrequency = 17, EmbeddedMessage = 18, ReadRadio = 20, WriteRadio = 21,
+  TestFrequency = 17, EmbeddedMessage = 18, ReadRadio = 20, WriteRadio = 21, CompareRadio = 22,
   Model = 30, Port = 31, Language = 32,
   Cascade = 50, TileHorizontally = 51, TileVertically = 52, ArrangeIcons = 53, CloseAll = 54,
   Help = 60, About = 61
@@ -69,7 +69,7 @@ public:
   QMenu *nFile, *nEdit, *nProgram, *nSetup, *nView, *nWindow, *nHelp;
   QAction *N1, *O1, *S2, *A1, *nImportList, *nExportList, *N11, *P2, *V2, *N3, *nExit;
   QAction *nChInfo, *nChEdit, *D1, *nKey, *nVox, *nOpt, *nInfo, *D5, *P0, *E10, *E11;
-  QAction *R1, *W2, *N2;
+  QAction *R1, *W2, *nCompare, *N2;
   QAction *N4, *N9, *C2, *nLanguage;
   QAction *T4, *N8, *nCool, *nBar;
   QAction *nC, *nH, *nV, *npl, *N13, *nCloseAll;

@@ -16,9 +16,9 @@ TLinkDialog::TLinkDialog(QWidget *parent, const QString &name, const QString &ca
   pBar->setRange(0, Frame::ProgressMax);
   pBar->setValue(0);
   auto *buttons = OkCancelRow(this, btnOk, btnCancel, TEnterKey::PressesNothing);
-  auto *layout = new QVBoxLayout(this);
-  layout->addWidget(pBar);
-  layout->addLayout(buttons);
+  Layout = new QVBoxLayout(this);
+  Layout->addWidget(pBar);
+  Layout->addLayout(buttons);
   setFixedSize(360, 110);
 
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -26,9 +26,13 @@ TLinkDialog::TLinkDialog(QWidget *parent, const QString &name, const QString &ca
 
 void TLinkDialog::Attach(TLinkEngine *engine) {
   Engine = engine;
-  connect(btnOk, &QPushButton::clicked, Engine, &TLinkEngine::Start);
+  connect(btnOk, &QPushButton::clicked, this, &TLinkDialog::btnOkClick);
   connect(Engine, &TLinkEngine::Changed, this, &TLinkDialog::EngineChanged);
   connect(Engine, &TLinkEngine::CloseRequested, this, &QDialog::reject);
+}
+
+void TLinkDialog::btnOkClick() {
+  if (Engine) Engine->Start();
 }
 
 void TLinkDialog::showEvent(QShowEvent *event) {

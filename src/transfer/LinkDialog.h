@@ -7,6 +7,7 @@
 
 class QProgressBar;
 class QPushButton;
+class QVBoxLayout;
 class TLinkEngine;
 
 class TLinkDialog : public QDialog {
@@ -23,6 +24,8 @@ protected:
   void showEvent(QShowEvent *event) override;
   void done(int result) override;     // FormClose: the port closes, nothing is sent
   virtual void FormClose() {}
+  virtual void btnOkClick();          // starts the engine; the write window may run more first
+  QVBoxLayout *Layout = nullptr;
 
   TRealLinkClock LinkClock;
 

@@ -1,7 +1,120 @@
 #include "transfer/WriteRadio.h"
+#include "core/AllClass.h"
+#include "core/Compare.h"
+#include "core/Language.h"
+#include "core/SafeWrite.h"
+#include "core/ShowMsg.h"
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 TfWriteRadio::TfWriteRadio(QWidget *parent)
     : TLinkDialog(parent, QStringLiteral("fWriteRadio"), QStringLiteral("Write data to radio")),
-      Engine(myPort, LinkClock) {
+      Engine(myPort, LinkClock), BackupEngine(BackupPort, LinkClock), VerifyEngine(VerifyPort, LinkClock) {
   Attach(&Engine);
+  BackupEngine.SetDocument(&Backup);        // neither read touches the program's document
+  VerifyEngine.SetDocument(&ReadBack);
+  cbBackup = new QCheckBox(QStringLiteral("Back up the radio first"), this);
+  cbBackup->setObjectName(QStringLiteral("cbBackup"));
+  cbVerify = new QCheckBox(QStringLiteral("Verify after writing"), this);
+  cbVerify->setObjectName(QStringLiteral("cbVerify"));
+  lbSafeWrite = new QLabel(this);
+  lbSafeWrite->setObjectName(QStringLiteral("lbSafeWrite"));
+  lbSafeWrite->setWordWrap(true);
+  lbSafeWrite->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  const TSafeWriteOptions options = LoadSafeWriteOptions();
+  cbBackup->setChecked(options.Backup);
+  cbVerify->setChecked(options.Verify);
+  Layout->insertWidget(1, cbBackup);
+  Layout->insertWidget(2, cbVerify);
+  Layout->insertWidget(3, lbSafeWrite);
+  setFixedSize(420, 190);
+  FollowProgress(BackupEngine);
+  FollowProgress(VerifyEngine);
+  connect(&BackupEngine, &TLinkEngine::Ended, this, &TfWriteRadio::BackupEnded);
+  connect(&Engine, &TLinkEngine::Ended, this, &TfWriteRadio::WriteEnded);
+  connect(&VerifyEngine, &TLinkEngine::Ended, this, &TfWriteRadio::VerifyEnded);
+}
+
+void TfWriteRadio::FollowProgress(TLinkEngine &engine) {
+  connect(&engine, &TLinkEngine::Changed, this, [this, &engine] { pBar->setValue(engine.Position()); });
+}
+
+void TfWriteRadio::btnOkClick() {
+  QString error;
+  if (!SaveSafeWriteOptions({cbBackup->isChecked(), cbVerify->isChecked()}, &error))
+    lbSafeWrite->setText(error);
+  VerifyPending = cbVerify->isChecked();
+  Verified = false;
+  if (!cbBackup->isChecked()) {
+    Engine.Start();
+    return;
+  }
+  // The radio's contents are saved before anything is sent; without a backup, no write.
+  btnOk->setEnabled(false);
+  lbSafeWrite->setText(QStringLiteral("Reading the radio for a backup..."));
+  Engine.ClosePort();
+  if (BackupEngine.Show()) BackupEngine.Start();
+}
+
+void TfWriteRadio::FormClose() {
+  BackupEngine.ClosePort();
+  VerifyEngine.ClosePort();
+}
+
+void TfWriteRadio::BackupEnded(TLinkOutcome outcome) {
+  BackupEngine.ClosePort();
+  const auto refuse = [this](const QString &why) {
+    lbSafeWrite->setText(why);
+    ShowMsg(Messages.Confirmation, why, MsgInfo);
+    if (Engine.Show()) btnOk->setEnabled(true);
+  };
+  if (outcome != TLinkOutcome::Completed) return refuse(QStringLiteral("No backup of the radio: nothing written."));
+  const QString folder = BackupFolder();
+  QString error;
+  const QString path = BackupFilePath(folder, Backup.Image);
+  if (!QDir().mkpath(folder) || !Backup.SaveTo(path, &error))
+    return refuse((error.isEmpty() ? QStringLiteral("Cannot make the folder \"%1\"").arg(folder) : error) +
+                  QStringLiteral(". Nothing written."));
+  BackupPath = path;
+  lbSafeWrite->setText(QStringLiteral("Radio backed up to %1").arg(QDir::toNativeSeparators(path)));
+  // The backup's read used the port; the write opens it again and starts.
+  if (Engine.Show()) Engine.Start();
+}
+
+void TfWriteRadio::WriteEnded(TLinkOutcome outcome) {
+  if (outcome != TLinkOutcome::Completed || !VerifyPending) return;
+  VerifyPending = false;
+  // What was sent, block by block: the image as the write stamped it.
+  Sent.clear();
+  for (int addr = 0; addr < Frame::MemorySize; addr += Frame::BlockSize) Sent += WriteBlockData(addr);
+  btnOk->setEnabled(false);
+  Engine.ClosePort();
+  if (VerifyEngine.Show()) VerifyEngine.Start();
+}
+
+void TfWriteRadio::VerifyEnded(TLinkOutcome outcome) {
+  VerifyEngine.ClosePort();
+  QString text, details;
+  if (outcome != TLinkOutcome::Completed) {
+    text = QStringLiteral("The write completed, but reading it back failed: it is not verified.");
+  } else {
+    const std::vector<TBlockDifference> differences = CompareBlocks(Sent, VerifyEngine.RadioBytes());
+    Verified = differences.empty();
+    if (Verified) {
+      text = QStringLiteral("Verified: the radio holds what was written.");
+    } else {
+      text = QStringLiteral("Verify failed: %1 of %2 blocks read back differ from what was written.")
+                 .arg(differences.size())
+                 .arg(Frame::BlockCount);
+      for (const TBlockDifference &d : differences) details += BlockDifferenceText(d) + '\n';
+    }
+  }
+  const QString shown = BackupPath.isEmpty() ? text : lbSafeWrite->text() + '\n' + text;
+  lbSafeWrite->setText(shown);
+  ShowMsg(Messages.Confirmation, text, MsgInfo, details);
+  if (Engine.Show()) btnOk->setEnabled(true);   // the port back for another write
 }

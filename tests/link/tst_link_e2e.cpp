@@ -35,6 +35,11 @@ private slots:
   void ArgumentsCheckedFirst();
   void PortsThroughSettings();
   void NewPasswordTravelsScrambled();
+  void DiffFiles();
+  void DiffFileWithRadio();
+  void BackupAndVerify();
+  void SafeWriteFaults_data();
+  void SafeWriteFaults();
 };
 
 void TstLinkE2e::initTestCase() { QVERIFY(DefaultCli().Ready); }
@@ -324,6 +329,121 @@ void TstLinkE2e::NewPasswordTravelsScrambled() {
   QCOMPARE(memory.mid(328, 8), QByteArray::fromHex("d50b191e0f1d1d7f"));
   QCOMPARE(AppState.Image.Bytes(Layout::RadioPassword, 8), stored);
   QCOMPARE(memory.mid(320, 8), AppState.Image.Bytes(Layout::Ident, 8));
+}
+
+
+void TstLinkE2e::DiffFiles() {
+  QTemporaryDir dir;
+  QByteArray memory = PatternMemory();
+  const QString a = PatternFile(dir, "UHF", memory);
+  QVERIFY(!a.isEmpty());
+  QVERIFY(QFile::copy(a, dir.filePath("b.dat")));
+  TRun r = RunCli({"diff", a, dir.filePath("b.dat")});
+  QVERIFY2(r.Exit == ExitOk, qPrintable(r.Err));
+  QVERIFY(r.Out.contains("hold the same programming"));
+
+  memory[TFunctionByte::Squelch - 16] = char(3);
+  memory[Layout::WriteTime - 16 + 3] = char(12);   // the write time's day: not a difference
+  const QString c = dir.filePath("UHF.dat");
+  QVERIFY(!PatternFile(dir, "UHF", memory).isEmpty());
+  r = RunCli({"diff", dir.filePath("b.dat"), c});
+  QCOMPARE(r.Exit, int(ExitDifferent));
+  QCOMPARE(r.Out.split('\n', Qt::SkipEmptyParts).mid(2), QStringList{"Squelch level 5 \u2192 3"});
+
+  r = RunCli({"diff", a, dir.filePath("missing.dat")});
+  QCOMPARE(r.Exit, int(ExitFile));
+  QVERIFY(r.Out.isEmpty());
+}
+
+void TstLinkE2e::DiffFileWithRadio() {
+  QTemporaryDir dir;
+  const QByteArray memory = PatternMemory();
+  const QString file = PatternFile(dir, "UHF", memory);
+  QVERIFY(!file.isEmpty());
+  QByteArray radioMemory = memory;
+  radioMemory.replace(32, 4, QByteArray::fromHex("00750246"));   // channel 2 RX 460.27500
+  TVirtualRadio radio({}, radioMemory);
+  QVERIFY(!radio.Device.isEmpty());
+  TRun r = RunCli({"diff", file, "--port", radio.Device});
+  QCOMPARE(r.Exit, int(ExitDifferent));
+  const QStringList lines = r.Out.split('\n', Qt::SkipEmptyParts);
+  QVERIFY2(lines.filter(QRegularExpression("^Channel 2 RX Frequency .* \u2192 460.27500$")).size() == 1, qPrintable(r.Out));
+  QCOMPARE(radio.Memory(), radioMemory);   // the radio was only read
+
+  TVirtualRadio same({}, memory);
+  r = RunCli({"diff", "--port", same.Device, file});
+  QVERIFY2(r.Exit == ExitOk, qPrintable(r.Out + r.Err));
+  QCOMPARE(same.Memory(), memory);
+
+  TVirtualRadio silent({"--silent"});
+  r = RunCli({"diff", file, "--port", silent.Device});
+  QCOMPARE(r.Exit, int(ExitNoAnswer));
+}
+
+void TstLinkE2e::BackupAndVerify() {
+  QTemporaryDir dir;
+  const QByteArray old = PatternMemory();
+  const QByteArray written = PatternMemory("6405", 245);
+  const QString file = PatternFile(dir, "UHF", written);
+  QVERIFY(!file.isEmpty());
+  const QString backups = dir.filePath("backups");
+  QVERIFY(QDir().mkpath(backups));
+  TVirtualRadio radio({}, old);
+  const TRun r = RunCli({"write", "--port", radio.Device, "--backup", backups, "--verify", file});
+  QVERIFY2(r.Exit == ExitOk, qPrintable(r.Err));
+  QVERIFY(r.Out.contains("verified"));
+  const QStringList saved = QDir(backups).entryList({"*.dat"}, QDir::Files);
+  QCOMPARE(saved.size(), 1);
+  QVERIFY2(QRegularExpression("^6405-\\d{8}-\\d{6}\\.dat$").match(saved.first()).hasMatch(), qPrintable(saved.first()));
+  QVERIFY(r.Out.contains(saved.first()));
+  QCOMPARE(ReadFile(QDir(backups).filePath(saved.first())).mid(16, 368), old);
+  const QByteArray after = radio.Memory();
+  QCOMPARE(after.left(352), written.left(352));
+}
+
+void TstLinkE2e::SafeWriteFaults_data() {
+  QTest::addColumn<QStringList>("switches");
+  QTest::addColumn<QStringList>("options");
+  QTest::addColumn<int>("exit");
+  QTest::addColumn<bool>("writes");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("backup read stops: nothing written")
+      << QStringList{"--stop-after", "10"} << QStringList{"--backup", "B"} << int(ExitBroken) << false
+      << "no backup of the radio: nothing written";
+  QTest::newRow("backup folder missing: the radio untouched")
+      << QStringList{} << QStringList{"--backup", "missing"} << int(ExitFile) << false << "it is not a folder";
+  QTest::newRow("radio stops answering in the verify read")
+      << QStringList{"--stop-after", "10", "--stop-session", "2"} << QStringList{"--verify"} << int(ExitVerify) << true
+      << "reading it back failed";
+  QTest::newRow("backup, write, then the verify read stops")
+      << QStringList{"--stop-after", "20", "--stop-session", "3"} << QStringList{"--backup", "B", "--verify"}
+      << int(ExitVerify) << true << "reading it back failed";
+}
+
+void TstLinkE2e::SafeWriteFaults() {
+  QFETCH(QStringList, switches);
+  QFETCH(QStringList, options);
+  QFETCH(int, exit);
+  QFETCH(bool, writes);
+  QFETCH(QString, message);
+  QTemporaryDir dir;
+  const QByteArray old = PatternMemory();
+  const QByteArray written = PatternMemory("6405", 245);
+  const QString file = PatternFile(dir, "UHF", written);
+  QVERIFY(!file.isEmpty());
+  QVERIFY(QDir().mkpath(dir.filePath("B")));
+  options.replaceInStrings(QRegularExpression("^(B|missing)$"), dir.filePath("\\1"));
+  TVirtualRadio radio(switches, old);
+  const TRun r = RunCli(QStringList{"write", "--port", radio.Device} + options + QStringList{file});
+  QVERIFY2(r.Exit == exit, qPrintable(r.Err));
+  QVERIFY2(r.Err.contains(message), qPrintable(r.Err));
+  const QByteArray after = radio.Memory();
+  if (writes) {
+    QCOMPARE(after.left(352), written.left(352));
+  } else {
+    QCOMPARE(after, old);
+    QVERIFY(QDir(dir.filePath("B")).isEmpty());
+  }
 }
 
 QTEST_GUILESS_MAIN(TstLinkE2e)

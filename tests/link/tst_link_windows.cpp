@@ -1,15 +1,20 @@
 // The port dialog, and the read and write windows driving the virtual radio.
 #include "LinkSupport.h"
 #include "TestSupport.h"
+#include "core/Compare.h"
 #include "core/Language.h"
+#include "core/Settings.h"
+#include "transfer/CompareRadio.h"
 #include "transfer/ReadRadio.h"
 #include "transfer/SetPort.h"
 #include "transfer/WriteRadio.h"
 #include "ui/MsgBox.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,8 +28,11 @@ private slots:
   void PortDialog_data();
   void PortDialog();
   void ReadWindow();
+  void CompareWindow();
   void ReadWindowAndCommandLineAgree();
   void WriteWindow();
+  void WriteWindowSafe_data();
+  void WriteWindowSafe();
   void WriteWindowBroken_data();
   void WriteWindowBroken();
   void ForceQuestionDefaultsToNo();
@@ -78,6 +86,37 @@ void TstLinkWindows::PortDialog() {
   (ok ? d.btnOk : d.btnCancel)->click();
   QVERIFY(!d.isVisible());
   QCOMPARE(AppState.ComPort, after);
+}
+
+// Compare With Radio reads into a document of its own: the program's image stays as it was, and
+// the list shows the differences with the texts the command line prints.
+void TstLinkWindows::CompareWindow() {
+  TFreshState state;
+  TMsgScript msgs;
+  QByteArray memory = AppState.Image.Bytes(16, 368);
+  memory[TFunctionByte::Squelch - Layout::RadioStart] = 7;
+  TVirtualRadio radio({}, memory);
+  WritePortOverrides({{13, radio.Device}});
+  AppState.ComPort = "COM13";
+  const TImage before = AppState.Image;
+
+  TfCompareRadio d;
+  d.show();
+  QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
+  d.btnOk->click();
+  QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000));
+  QVERIFY(d.ReadDone);
+  QVERIFY(AppState.Image == before);
+  QVERIFY(!AppState.Modified);
+  QVERIFY(d.Radio.Image == NormalisedRead(memory));
+  const QStringList lines = d.Differences();
+  QVERIFY2(lines.size() == 1, qPrintable(lines.join('\n')));
+  QVERIFY2(lines.first().startsWith("Squelch level ") && lines.first().endsWith(" \u2192 7"), qPrintable(lines.first()));
+  TfDifferences list(lines);
+  QCOMPARE(list.lbDifferences->count(), 1);
+  QCOMPARE(list.lbDifferences->item(0)->text(), lines.first());
+  TfDifferences none(QStringList{});
+  QVERIFY(none.lbSummary->text().contains("same programming"));
 }
 
 void TstLinkWindows::ReadWindow() {
@@ -153,6 +192,8 @@ void TstLinkWindows::WriteWindow() {
 
   TfWriteRadio d;
   QCOMPARE(d.objectName(), QString("fWriteRadio"));
+  QVERIFY(!d.cbBackup->isChecked());   // the plain write unless chosen
+  QVERIFY(!d.cbVerify->isChecked());
   d.show();
   QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
   d.btnOk->click();
@@ -167,6 +208,65 @@ void TstLinkWindows::WriteWindow() {
   QVERIFY(!d.isVisible());
   QVERIFY(!d.myPort.IsOpen());
   QCOMPARE(radio.Memory(), AppState.Image.Bytes(16, 368));
+  QVERIFY(!ReadFile(SettingsPath()).contains("SafeWrite"));   // the settings file keeps its keys
+}
+
+// Backup and verify from the write window: the backup lands in the user's data folder and its
+// path is shown; a failed backup read writes nothing; a failed read-back is reported. The
+// choices are kept for the next window.
+void TstLinkWindows::WriteWindowSafe_data() {
+  QTest::addColumn<QStringList>("switches");
+  QTest::addColumn<bool>("written");
+  QTest::addColumn<bool>("backedUp");
+  QTest::addColumn<QString>("last");   // the last message
+  QTest::newRow("backup, write, verify") << QStringList{} << true << true << "Verified: the radio holds what was written.";
+  QTest::newRow("backup read stops: nothing written")
+      << QStringList{"--stop-after", "10"} << false << false << "No backup of the radio: nothing written.";
+  QTest::newRow("verify read stops")
+      << QStringList{"--stop-after", "10", "--stop-session", "3"} << true << true
+      << "The write completed, but reading it back failed: it is not verified.";
+}
+
+void TstLinkWindows::WriteWindowSafe() {
+  QFETCH(QStringList, switches);
+  QFETCH(bool, written);
+  QFETCH(bool, backedUp);
+  QFETCH(QString, last);
+  TFreshState state;
+  TMsgScript msgs;
+  const QByteArray data = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", state.Path("data").toLocal8Bit());
+  const QByteArray old = PatternMemory();
+  TVirtualRadio radio(switches, old);
+  WritePortOverrides({{13, radio.Device}});
+  AppState.ComPort = "COM13";
+  {
+    TfWriteRadio d;
+    d.cbBackup->setChecked(true);
+    d.cbVerify->setChecked(true);
+    d.show();
+    QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
+    d.btnOk->click();
+    QVERIFY2(QTest::qWaitFor([&] { return !msgs.Texts().isEmpty() && msgs.Texts().last() == last; }, 30000),
+             qPrintable(msgs.Texts().join(" | ") + " / " + d.lbSafeWrite->text()));
+    QCOMPARE(d.Verified, written && backedUp && switches.isEmpty());
+    const QStringList backups = QDir(state.Path("data/zl6405s/backups")).entryList({"*.dat"}, QDir::Files);
+    QCOMPARE(backups.size(), backedUp ? 1 : 0);
+    if (backedUp) {
+      QCOMPARE(d.BackupPath, state.Path("data/zl6405s/backups/") + backups.first());
+      QVERIFY(d.lbSafeWrite->text().contains(backups.first()));
+      QCOMPARE(ReadFile(d.BackupPath).mid(16, 368), old);
+    }
+    d.btnCancel->click();
+  }
+  if (written) QCOMPARE(radio.Memory().left(352), AppState.Image.Bytes(16, 352));
+  else QCOMPARE(radio.Memory(), old);
+  TfWriteRadio again;
+  QVERIFY(again.cbBackup->isChecked());
+  QVERIFY(again.cbVerify->isChecked());
+  QVERIFY(ReadFile(SettingsPath()).contains("[SafeWrite]"));
+  if (data.isNull()) qunsetenv("XDG_DATA_HOME");
+  else qputenv("XDG_DATA_HOME", data);
 }
 
 void TstLinkWindows::WriteWindowBroken_data() {

@@ -67,7 +67,7 @@ QByteArray TRadioModel::Reply(QByteArray bytes) {
 }
 
 bool TRadioModel::BlockAllowed() {
-  if (Faults.StopAfterBlocks >= 0 && BlocksRead + BlocksWritten >= Faults.StopAfterBlocks) Mute = true;
+  if (Faults.StopAfterBlocks >= 0 && Handshakes >= Faults.StopFromSession && BlocksRead + BlocksWritten >= Faults.StopAfterBlocks) Mute = true;
   return !Mute;
 }
 

@@ -14,6 +14,7 @@ struct TRadioFaults {
   bool JunkHeaders = false;        // the four header bytes of data replies are noise
   int ExtraBytes = 0;              // bytes of noise after every reply
   int StopAfterBlocks = -1;        // answers this many block commands per session, then falls silent
+  int StopFromSession = 1;         // ... in this session and every later one (1: the first)
   int AckByte = 0x06;              // acknowledgement sent once the radio is identified ...
   int AckFromBlock = 0;            // ... after this many blocks of the session (0x06 before); a
                                    // write command answered with another byte is not stored

@@ -184,6 +184,7 @@ int main(int argc, char **argv) {
       {"junk-headers", "Fill the 4 header bytes of every data reply with noise."},
       {"extra-bytes", "Send N bytes of noise after every reply.", "N"},
       {"stop-after", "Answer K block commands in each session, then fall silent.", "K"},
+      {"stop-session", "Apply --stop-after from session N on (default 1), so earlier sessions complete.", "N"},
       {"ack", "Acknowledge with BYTE instead of 0x06 once identified (a block written then is refused).", "BYTE"},
       {"ack-from", "With --ack: acknowledge the first K blocks of each session with 0x06 (default 0).", "K"},
       {"pull-after", "Pull the cable after N bytes (both directions counted).", "N"},
@@ -212,6 +213,7 @@ int main(int argc, char **argv) {
   faults.JunkHeaders = parser.isSet("junk-headers");
   faults.ExtraBytes = number("extra-bytes", 0);
   faults.StopAfterBlocks = number("stop-after", -1);
+  faults.StopFromSession = number("stop-session", 1);
   faults.AckByte = number("ack", 0x06);
   faults.AckFromBlock = number("ack-from", 0);
   faults.PullAfterBytes = number("pull-after", -1);

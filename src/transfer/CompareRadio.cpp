@@ -1,0 +1,40 @@
+#include "transfer/CompareRadio.h"
+#include "core/AllClass.h"
+#include "core/Compare.h"
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfCompareRadio::TfCompareRadio(QWidget *parent) : TfReadRadio(parent) {
+  Engine.SetDocument(&Radio);   // the read goes here, not into the program's document
+}
+
+QStringList TfCompareRadio::Differences() const {
+  // The document as the radio would give it back once written: a byte the read's normalisation
+  // puts back (a blank image's 0xFF settings, say) is no difference the user could act on.
+  const TImage document = NormalisedRead(AppState.Image.Bytes(Layout::RadioStart, Layout::RadioSize));
+  return CompareImages(document, Radio.Image, AppState.ChannelCount);
+}
+
+TfDifferences::TfDifferences(const QStringList &lines, QWidget *parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("fDifferences"));
+  setWindowTitle(QStringLiteral("Compare With Radio"));
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  lbSummary = new QLabel(lines.isEmpty() ? QStringLiteral("The radio holds the same programming as the document.")
+                                         : QStringLiteral("%1 differences, document \u2192 radio (the write time does not count):")
+                                               .arg(lines.size()),
+                         this);
+  lbDifferences = new QListWidget(this);
+  lbDifferences->setObjectName(QStringLiteral("lbDifferences"));
+  lbDifferences->addItems(lines);
+  lbDifferences->setVisible(!lines.isEmpty());
+  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(lbSummary);
+  layout->addWidget(lbDifferences);
+  layout->addWidget(buttons);
+  resize(560, lines.isEmpty() ? 100 : 380);
+}
