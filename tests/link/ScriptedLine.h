@@ -135,7 +135,11 @@ private:
     TImage expected = before;
     expected.SetBytes(Layout::RadioStart, RadioBefore);
     expected.Fill(Layout::RadioEnd, Layout::ReadCopySize - Layout::RadioSize, 0);
-    if (Tainted) {
+    // A stray byte ahead of a data reply that arrives in parts can make exactly 12 bytes before
+    // the reply's last one is in: nothing on the line tells that block from a good one (its
+    // header is not examined). So when bytes came loose from their replies (doubled, late) and a
+    // data reply came in parts, the data is not judged either.
+    if (Tainted || (SplitData && LooseBytes)) {
       // Replies were cut or replaced, or arrived so late they could pass for later ones: the
       // data may differ, nothing outside the read's bytes may.
       TImage outside = AppState.Image;
@@ -187,6 +191,8 @@ private:
       const int cut = reply.isEmpty() ? 0 : Script.Next() % reply.size();
       const int gap = Script.Next() * 4;
       if (dataReply && gap > LinkTime::TryTime) Tainted = true;
+      if (dataReply && cut > 0) SplitData = true;
+      if (gap > 0) LooseBytes = true;
       Port->DeliverAt(at, reply.left(cut));
       Port->DeliverAt(at + gap, reply.mid(cut));
       return;
@@ -216,6 +222,7 @@ private:
     case Delay: {
       const int late = Script.Next() * 4;
       if (dataReply && late > LinkTime::TryTime) Tainted = true;
+      if (late > 0) LooseBytes = true;
       Port->DeliverAt(at + late, reply);
       return;
     }
@@ -223,10 +230,12 @@ private:
       Port->LineErrorAt(at);
       break;
     case Duplicate:
+      LooseBytes = true;
       Port->DeliverAt(at, reply);
       Port->DeliverAt(at + 1, reply);
       return;
     case Trickle:
+      if (dataReply) SplitData = true;
       for (int i = 0; i < reply.size(); ++i) Port->DeliverAt(at + i, reply.mid(i, 1));
       return;
     case Pull:
@@ -240,6 +249,8 @@ private:
 
   TScript Script;
   bool ForceYes = false, NewPassword = false, Tainted = false;
+  bool SplitData = false;    // a data reply arrived in parts
+  bool LooseBytes = false;   // bytes of a reply arrived late or twice, apart from the reply
   int Latency = 1;
   QByteArray RadioBefore;
   std::unique_ptr<TRadioModel> Radio;
