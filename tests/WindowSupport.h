@@ -1,6 +1,8 @@
 #pragma once
 // Fixtures of the window tests: an active window, and modal dialogs handled as they appear.
+#include "core/ShowMsg.h"
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -32,4 +34,18 @@ template <class T> bool ShowsModal(const std::function<void()> &fn) {
   fn();
   QCoreApplication::processEvents();   // when nothing was shown, the watch runs here
   return shown;
+}
+
+// A message handler that counts the boxes and, like a real modal box, takes the focus while it
+// is open: the window under test loses the focus in the middle of handling an entry.
+inline TMsgHandler FocusTakingMessageBox(int &shown) {
+  return [&shown](const QString &, const QString &, int, const QString &) {
+    ++shown;
+    QLineEdit box;
+    box.show();
+    box.activateWindow();
+    box.setFocus();
+    QApplication::processEvents();
+    return MsgOk;
+  };
 }

@@ -253,15 +253,7 @@ private slots:
     t.show();
     Activate(&t);
     int shown = 0;
-    const TMsgHandler previous = SetMsgHandler([&](const QString &, const QString &, int, const QString &) {
-      ++shown;
-      QLineEdit box;   // stands for the modal message box: a window that takes the focus
-      box.show();
-      box.activateWindow();
-      box.setFocus();
-      QApplication::processEvents();
-      return MsgOk;
-    });
+    const TMsgHandler previous = SetMsgHandler(FocusTakingMessageBox(shown));
     t.gvData->setFocus();
     Select(t, 1, ColRx);
     QTest::keyClick(t.gvData, '4');

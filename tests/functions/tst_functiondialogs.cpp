@@ -1,5 +1,6 @@
 // The embedded-message and test-frequency dialogs: input rules, frequency check, close note.
 #include "TestSupport.h"
+#include "WindowSupport.h"
 #include "core/Language.h"
 #include "functions/EmbeddedMessage.h"
 #include "functions/TestFrequency.h"
@@ -181,15 +182,7 @@ void TstFunctionDialogs::cellEditorCheckedOnce() {
   QApplication::processEvents();
   QVERIFY(dialog.isActiveWindow());
   int shown = 0;
-  const TMsgHandler previous = SetMsgHandler([&](const QString &, const QString &, int, const QString &) {
-    ++shown;
-    QLineEdit box;   // stands for the modal message box: a window that takes the focus
-    box.show();
-    box.activateWindow();
-    box.setFocus();
-    QApplication::processEvents();
-    return MsgOk;
-  });
+  const TMsgHandler previous = SetMsgHandler(FocusTakingMessageBox(shown));
   dialog.gvData->setFocus();
   dialog.gvData->editItem(dialog.gvData->item(2, 1));
   auto *editor = dialog.gvData->findChild<QLineEdit *>();
