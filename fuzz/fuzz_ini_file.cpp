@@ -87,9 +87,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (again.ReadString(Section, QLatin1String(SavedKeys[k]), QString()) != QLatin1String(SavedValues[k]))
       FuzzFail(Target, QStringLiteral("%1 does not read back as written").arg(SavedKeys[k]));
 
+  // A byte-order mark stays at the front, where it was; it belongs to no line (a file of the mark
+  // alone gets the section line right after it).
+  const QByteArray bom("\xEF\xBB\xBF");
+  if (file.startsWith(bom) != after.startsWith(bom))
+    FuzzFail(Target, QStringLiteral("the byte-order mark was %1").arg(file.startsWith(bom) ? "lost" : "added"));
+  const QByteArray oldBody = file.startsWith(bom) ? file.mid(3) : file;
+  const QByteArray newBody = after.startsWith(bom) ? after.mid(3) : after;
+
   // Every line of the file comes back byte for byte, but for the saved keys' lines, which may be
   // replaced, and new lines for them (with their section line).
-  const QList<QByteArray> old = Lines(file), now = Lines(after);
+  const QList<QByteArray> old = Lines(oldBody), now = Lines(newBody);
   const auto written = [&](const QByteArray &line) {
     const QString t = (utf8 ? QString::fromUtf8(line) : QStringDecoder("GB18030").decode(line)).trimmed();
     if (t.compare(QLatin1Char('[') + Section + QLatin1Char(']'), Qt::CaseInsensitive) == 0) return -2;
@@ -99,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   qsizetype i = 0, j = 0;
   while (i < old.size() || j < now.size()) {
     // The last line, when it had no line end, gets the file's one if lines follow it.
-    const bool lastGainedEnd = i + 1 == old.size() && !file.endsWith('\n') && j + 1 < now.size() &&
+    const bool lastGainedEnd = i + 1 == old.size() && !oldBody.endsWith('\n') && j + 1 < now.size() &&
                                now[j] == old[i] + '\r';
     if (i < old.size() && j < now.size() && (old[i] == now[j] || lastGainedEnd)) {
       ++i;

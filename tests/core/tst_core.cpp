@@ -172,7 +172,7 @@ private slots:
   }
 
   // Line ends stay as each line had them, a byte-order mark stays, and new lines follow the
-  // file's last line whatever it ended with (lone CR: found by fuzzing the reader).
+  // file's last line whatever it ended with (lone CR, a mark alone: found by fuzzing the reader).
   void saveSettingsKeepsLineEnds_data() {
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("after");
@@ -185,6 +185,9 @@ private slots:
                                      << QByteArray("; note\n[SysInfo]\r\nCom=COM7\r\nHelp=ZL\nDefaultLanguage=3\r\nPicID=5\r\n");
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[SysInfo]\nCom=COM1\n")
                                      << "\xEF\xBB\xBF[SysInfo]\n" + keys + "\n";
+    QFile bom(QStringLiteral(ZL_TEST_DATA "/fuzz/ini_file/byte-order-mark-alone.Ini"));
+    QVERIFY(bom.open(QIODevice::ReadOnly));
+    QTest::newRow("a byte-order mark alone") << bom.readAll() << "\xEF\xBB\xBF[SysInfo]\n" + keys + "\n";
   }
   void saveSettingsKeepsLineEnds() {
     QFETCH(QByteArray, before);
