@@ -8,6 +8,13 @@
 #include <QtTest>
 #include <functional>
 
+// A window's caption as it is shown: the "[*]" placeholder as "*" while the window is marked
+// modified, and gone otherwise.
+inline QString ShownTitle(const QWidget &w) {
+  QString title = w.windowTitle();
+  return title.replace(QStringLiteral("[*]"), w.isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 inline void Activate(QWidget *w) {
   w->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(w));

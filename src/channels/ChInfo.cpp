@@ -6,10 +6,14 @@
 #include "core/Language.h"
 #include "ui/MsgBox.h"
 #include "ui/TranslateForm.h"
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
+#include <QShortcut>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int RowHeight = 22;
@@ -62,7 +66,14 @@ TfChInfo::TfChInfo(TChannelTableModel *model, QWidget *parent)
   gvData->verticalHeader()->setDefaultSectionSize(RowHeight);
   gvData->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   gvData->horizontalHeader()->setHighlightSections(false);
-  gvData->setSelectionMode(QAbstractItemView::SingleSelection);
+  gvData->setSelectionMode(QAbstractItemView::ExtendedSelection);   // row commands take several rows
+  gvData->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(gvData, &QWidget::customContextMenuRequested, this, &TfChInfo::ShowContextMenu);
+  // Delete and Insert clear and insert channels only here, where no other control wants the keys.
+  for (TRowCommand command : {TRowCommand::Delete, TRowCommand::Insert}) {
+    auto *key = new QShortcut(RowCommandKey(command), gvData, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(key, &QShortcut::activated, this, [this, command] { RunRowCommand(command); });
+  }
   gvData->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
                           QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   gvData->installEventFilter(new TKeyFilter(FrequencyKeys, this));   // typing starts only with a frequency key
@@ -218,4 +229,46 @@ void TfChInfo::gvDataSetForeText(int row, int column, const QString &typed) {
   // Here a text that is no number stands for the band's upper edge, with the out-of-band warning.
   ShowCaution(entry.Kind == TVerdict::NotANumber ? Messages.OutRange : FrequencyWarning(entry.Kind));
   Channels->setData(Channels->index(row, column), entry.Text);
+}
+
+QList<int> TfChInfo::SelectedChannels() const {
+  QList<int> channels;
+  for (const QModelIndex &index : gvData->selectionModel()->selectedIndexes())
+    if (!channels.contains(index.row() + 1)) channels << index.row() + 1;
+  if (channels.isEmpty() && gvData->currentIndex().isValid()) channels << gvData->currentIndex().row() + 1;
+  std::sort(channels.begin(), channels.end());
+  return channels;
+}
+
+void TfChInfo::SelectChannels(const QList<int> &channels) {
+  if (channels.isEmpty()) return;
+  SelectRow(channels.front());
+  Channels->SelectChannel(channels.front());
+  QItemSelection selection;
+  for (int n : channels)
+    selection.select(Channels->index(n - 1, 0), Channels->index(n - 1, ChannelColumnCount - 1));
+  ++Selecting;
+  gvData->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  --Selecting;
+}
+
+void TfChInfo::RunRowCommand(TRowCommand command) {
+  HideEditors();
+  SelectChannels(::RunRowCommand(command, *Channels, SelectedChannels()));
+}
+
+void TfChInfo::ShowContextMenu(const QPoint &at) {
+  const QModelIndex index = gvData->indexAt(at);
+  // A click outside the selection selects the row clicked, as a spreadsheet does.
+  if (index.isValid() && !gvData->selectionModel()->isSelected(index)) SelectChannels({index.row() + 1});
+  QMenu menu(this);
+  if (!RowActions.isEmpty()) {
+    menu.addActions(RowActions);
+  } else {
+    for (TRowCommand command : RowCommands) {
+      QAction *a = menu.addAction(RowCommandCaption(command), this, [this, command] { RunRowCommand(command); });
+      a->setShortcut(RowCommandKey(command));
+    }
+  }
+  menu.exec(gvData->viewport()->mapToGlobal(at));
 }

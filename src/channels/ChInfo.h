@@ -1,6 +1,7 @@
 #pragma once
 // Channel Information: all channels of the image in one table, edited in place.
 #include "channels/ChannelGrid.h"
+#include "channels/ChannelRowCommands.h"
 #include "core/ChannelRows.h"
 #include <QWidget>
 
@@ -28,6 +29,14 @@ public:
   QString NoneText() const { return NoneText_; }
   QSize sizeHint() const override { return Preferred.isValid() ? Preferred : QWidget::sizeHint(); }
   QString HiddenValue(int row, int column) const;
+  // The channels of the selected rows, ascending; the current channel when no row is selected.
+  QList<int> SelectedChannels() const;
+  // Selects the rows of channels; the first becomes the current channel.
+  void SelectChannels(const QList<int> &channels);
+  // A row command on the selected channels; the selection follows the channels it moved or pasted.
+  void RunRowCommand(TRowCommand command);
+  // The entries of the table's context menu: the main window's, or the table's own.
+  QList<QAction *> RowActions;
   TChannelTableModel *Model() const { return Channels; }
 
   TChannelGrid *gvData;
@@ -40,6 +49,7 @@ protected:
 
 private:
   void BuildColumns();
+  void ShowContextMenu(const QPoint &at);
   void gvDataSelectCell(int row, int column);
   void gvDataMouseDown(int row, int column);
   bool CanEdit(int row, int column, QAbstractItemView::EditTrigger trigger) const;

@@ -3,14 +3,14 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-TChannelTableModel::TChannelTableModel(TImage &image, bool &modified, int &currentChannel, QObject *parent)
-    : QAbstractTableModel(parent), Image(image), Modified(modified), Current(currentChannel),
+TChannelTableModel::TChannelTableModel(TDocument &document, int &currentChannel, QObject *parent)
+    : QAbstractTableModel(parent), Document(document), Image(document.Image), Current(currentChannel),
       Texts_(BuiltInChannelTexts()), Count(TChannelRecord::Slots) {}
 
 TChannelTableModel &TChannelTableModel::Program() {
   static QPointer<TChannelTableModel> model;
   if (!model) {
-    model = new TChannelTableModel(AppState.Image, AppState.Modified, AppState.CurrentChannel,
+    model = new TChannelTableModel(AppState.Document, AppState.CurrentChannel,
                                    QCoreApplication::instance());
     model->Count = AppState.ChannelCount;
   }
@@ -67,8 +67,9 @@ Qt::ItemFlags TChannelTableModel::flags(const QModelIndex &index) const {
 bool TChannelTableModel::setData(const QModelIndex &index, const QVariant &value, int role) {
   if (!index.isValid() || role != Qt::EditRole || index.column() == ColNo) return false;
   const int n = index.row() + 1;
+  const TImage before = Image;
   const bool stored = StoreCell(n, index.column(), value);
-  if (stored) Stored(n, true);
+  if (stored) Stored(n, before, QStringLiteral("Channel %1 %2").arg(n).arg(Texts_.Titles.value(index.column())), true);
   else RowChanged(n);   // the row shows what the record holds
   return stored;
 }
@@ -107,8 +108,9 @@ bool TChannelTableModel::StoreCell(int n, int column, const QVariant &value) {
   }
 }
 
-void TChannelTableModel::Stored(int n, bool changed) {
-  if (changed) Modified = true;
+void TChannelTableModel::Stored(int n, const TImage &before, const QString &name, bool always) {
+  const bool changed = Document.Record(name, before) || always;
+  if (changed) Document.Modified = true;
   RowChanged(n);
   if (changed) emit ChannelStored(n);
 }
@@ -139,15 +141,35 @@ void TChannelTableModel::RefreshChannel(int n) {
   RowChanged(n);
 }
 
-bool TChannelTableModel::WriteFields(int n, const std::vector<std::pair<TChannelField, QString>> &fields) {
-  const QByteArray before = Image.Bytes(TChannelRecord::Offset(n), TChannelRecord::Size);
+bool TChannelTableModel::WriteFields(int n, const std::vector<std::pair<TChannelField, QString>> &fields,
+                                     const QString &stepName) {
+  const TImage before = Image;
   bool all = true;
   for (const auto &[field, text] : fields) all = WriteChannelField(Image, n, field, text) && all;
   EnteredTones.remove(n * ChannelColumnCount + ColRxTone);
   EnteredTones.remove(n * ChannelColumnCount + ColTxTone);
   // Only what was stored marks the image modified.
-  Stored(n, all || Image.Bytes(TChannelRecord::Offset(n), TChannelRecord::Size) != before);
+  Stored(n, before, stepName.isEmpty() ? QStringLiteral("Channel %1").arg(n) : stepName, all);
   return all;
+}
+
+void TChannelTableModel::RefreshAll() {
+  EnteredTones.clear();
+  if (Count > 0) emit dataChanged(index(0, 0), index(Count - 1, ChannelColumnCount - 1));
+}
+
+bool TChannelTableModel::EditChannels(const QString &name, const std::function<bool(TImage &image)> &edit) {
+  const TImage before = Image;
+  if (!edit(Image)) {
+    Image = before;
+    return false;
+  }
+  const bool changed = Document.Record(name, before);
+  RefreshAll();
+  for (int n = 1; changed && n <= Count; ++n)
+    if (Image.Bytes(TChannelRecord::Offset(n), TChannelRecord::Size) != before.Bytes(TChannelRecord::Offset(n), TChannelRecord::Size))
+      emit ChannelStored(n);
+  return true;
 }
 
 void TChannelTableModel::SelectChannel(int n) {

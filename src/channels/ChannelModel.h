@@ -3,17 +3,19 @@
 // each cell's text from the channel-row layer. Every view of the channels (the table, the edit
 // form, the navigator) writes through it and follows its signals, so none of them keeps a copy.
 #include "core/ChannelRows.h"
+#include "core/Document.h"
 #include <QAbstractTableModel>
 #include <QHash>
+#include <functional>
 #include <utility>
 #include <vector>
 
 class TChannelTableModel : public QAbstractTableModel {
   Q_OBJECT
 public:
-  // modified is set whenever a change reaches a record; currentChannel is the channel the views
-  // have selected.
-  TChannelTableModel(TImage &image, bool &modified, int &currentChannel, QObject *parent = nullptr);
+  // The channels of the document's image; every change that reaches a record is one step of its
+  // history. currentChannel is the channel the views have selected.
+  TChannelTableModel(TDocument &document, int &currentChannel, QObject *parent = nullptr);
   // The model of the program's document: AppState's image, its modified flag and CurrentChannel.
   static TChannelTableModel &Program();
 
@@ -36,14 +38,23 @@ public:
   void SetTexts(const TChannelTexts &texts);
   const TChannelTexts &Texts() const { return Texts_; }
   TChannel Channel(int n) const;
+  const TImage &ChannelImage() const { return Image; }
   // Shows the image again with channelCount rows (a replaced image, another model).
   void Reload(int channelCount);
   // The record of channel n was changed by someone else: its row shows it again.
   void RefreshChannel(int n);
+  // Any records may have changed (an undo, a channel-list import): every row shows them again.
+  void RefreshAll();
+
+  // A change to whole channels (clear, insert, move, paste): edit changes the image and says
+  // whether it went through. One history step named name; the rows show the result.
+  bool EditChannels(const QString &name, const std::function<bool(TImage &image)> &edit);
 
   // Writes fields of channel n in order, as the edit form does. True when every field was stored;
   // the image is marked modified when all were stored or when a refused field left others changed.
-  bool WriteFields(int n, const std::vector<std::pair<TChannelField, QString>> &fields);
+  // stepName names the history step (default: "Channel n").
+  bool WriteFields(int n, const std::vector<std::pair<TChannelField, QString>> &fields,
+                   const QString &stepName = QString());
 
   int CurrentChannel() const { return Current; }
   // Makes channel n current; CurrentChannelChanged follows when it moved.
@@ -55,11 +66,13 @@ signals:
 
 private:
   bool StoreCell(int n, int column, const QVariant &value);
-  void Stored(int n, bool changed);
+  // Records the change from before as a step of the history (Modified as well when always) and
+  // shows the row again.
+  void Stored(int n, const TImage &before, const QString &name, bool always);
   void RowChanged(int n);
 
+  TDocument &Document;
   TImage &Image;
-  bool &Modified;
   int &Current;
   TChannelTexts Texts_;
   int Count;

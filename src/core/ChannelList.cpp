@@ -250,13 +250,23 @@ QString CsvField(const QString &field) {
 }
 
 QByteArray ExportChannelList(const TImage &image, int channelCount) {
+  QList<int> channels;
+  for (int n = 1; n <= channelCount; ++n)
+    if (ReadChannel(image, n).Present) channels << n;
+  return ChannelListText(image, channels);
+}
+
+QByteArray ChannelListText(const TImage &image, const QList<int> &channels) {
   QStringList lines;
   lines << ChannelListColumns().join(QLatin1Char(','));
-  for (int n = 1; n <= channelCount; ++n) {
+  for (int n : channels) {
     const TChannel ch = ReadChannel(image, n);
-    if (!ch.Present) continue;
     QStringList f(ListColumnCount);
     f[LLocation] = QString::number(n);
+    if (!ch.Present) {   // an empty channel: its number alone
+      lines << f.join(QLatin1Char(','));
+      continue;
+    }
     f[LFrequency] = FreqText(ch.Rx);
     f[LOffset] = FreqText(0);
     if (ch.Tx < 0) {
@@ -310,7 +320,7 @@ QByteArray ExportChannelList(const TImage &image, int channelCount) {
   return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
-bool ParseCsv(const QString &text, QList<QStringList> &records, QList<int> &lines, QString *error) {
+bool ParseCsv(const QString &text, QList<QStringList> &records, QList<int> &lines, QString *error, QChar separator) {
   QStringList record;
   QString field;
   bool inQuotes = false, quoted = false;
@@ -343,7 +353,7 @@ bool ParseCsv(const QString &text, QList<QStringList> &records, QList<int> &line
     } else if (c == QLatin1Char('"') && field.trimmed().isEmpty() && !quoted) {
       field.clear();
       inQuotes = quoted = true;
-    } else if (c == QLatin1Char(',')) {
+    } else if (c == separator) {
       record << field;
       field.clear();
       quoted = false;
@@ -382,46 +392,33 @@ int TChannelListCheck::ChangedCount() const {
   return count;
 }
 
-TChannelListCheck CheckChannelList(const QByteArray &csv, const TImage &base, int channelCount,
-                                   const TFrequencyLimits &limits) {
-  TChannelListCheck check;
-  QByteArray bytes = csv;
-  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-  QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-  const QString text = decode(bytes);
-  if (decode.hasError()) {
-    check.FileError = QStringLiteral("the file is not UTF-8 text");
-    return check;
-  }
-  QList<QStringList> records;
-  QList<int> lines;
-  if (!ParseCsv(text, records, lines, &check.FileError)) return check;
-  const auto blank = [](const QStringList &r) {
-    for (const QString &f : r)
-      if (!f.trimmed().isEmpty()) return false;
-    return true;
-  };
-  int first = 0;
-  while (first < records.size() && blank(records[first])) ++first;
-  if (first == records.size()) {
-    check.FileError = QStringLiteral("the file holds no channel list");
-    return check;
-  }
+namespace {
+bool Blank(const QStringList &record) {
+  for (const QString &f : record)
+    if (!f.trimmed().isEmpty()) return false;
+  return true;
+}
+
+// The column of each list column in a header row; -1 where it has none.
+QList<int> HeaderIndex(const QStringList &header) {
   QList<int> index(ListColumnCount, -1);
-  const QStringList &header = records[first];
   for (int i = 0; i < header.size(); ++i)
     for (int c = 0; c < ListColumnCount; ++c)
       if (index[c] < 0 && header[i].trimmed().compare(Name(c), Qt::CaseInsensitive) == 0) index[c] = i;
-  for (int c : {LLocation, LFrequency})
-    if (index[c] < 0) {
-      check.FileError = QStringLiteral("line %1: the header row has no column %2").arg(lines[first]).arg(Name(c));
-      return check;
-    }
+  return index;
+}
 
+// Checks the rows from records[from] on with the columns of index. Each row names its channel in
+// its Location column, or, with pasteAt, goes to the next channel from pasteAt on.
+TChannelListCheck CheckRows(const QList<QStringList> &records, const QList<int> &lines, qsizetype from,
+                            const QList<int> &index, const TImage &base, int channelCount,
+                            const TFrequencyLimits &limits, int pasteAt) {
+  TChannelListCheck check;
   QHash<int, int> lineOfChannel;
   QSet<int> ignored;
-  for (int i = first + 1; i < records.size(); ++i) {
-    if (blank(records[i])) continue;
+  int next = pasteAt;
+  for (qsizetype i = from; i < records.size(); ++i) {
+    if (Blank(records[i])) continue;
     TRowCheck r{records[i], index, lines[i], check.Notes};
     for (int c : IgnoredColumns)
       if (!r.Get(c).isEmpty()) ignored.insert(c);
@@ -429,6 +426,17 @@ TChannelListCheck CheckChannelList(const QByteArray &csv, const TImage &base, in
       const auto step = ParseNumber(r.Get(LTStep));
       const auto rx = ParseNumber(r.Get(LFrequency));
       if (!step || !rx || std::abs(*step - StepText(*rx).toDouble()) > 1e-9) ignored.insert(LTStep);
+    }
+    if (pasteAt > 0) {
+      const int n = next++;
+      if (n > channelCount) {
+        r.Note(TListNote::Refused, -1, QStringLiteral("there is no channel %1: the last is %2").arg(n).arg(channelCount));
+        continue;
+      }
+      const auto record = RowRecord(r, n, base, limits);
+      if (record) check.Rows << TListRow{r.Line, n, *record, r.Changed};
+      else check.RefusedChannels << n;
+      continue;
     }
     bool ok = false;
     const int n = r.Get(LLocation).toInt(&ok);
@@ -450,6 +458,63 @@ TChannelListCheck CheckChannelList(const QByteArray &csv, const TImage &base, in
     if (ignored.contains(c)) check.Ignored << Name(c);
   if (ignored.contains(LTStep)) check.Ignored << Name(LTStep);
   return check;
+}
+}
+
+TChannelListCheck CheckChannelList(const QByteArray &csv, const TImage &base, int channelCount,
+                                   const TFrequencyLimits &limits) {
+  TChannelListCheck check;
+  QByteArray bytes = csv;
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+  QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  const QString text = decode(bytes);
+  if (decode.hasError()) {
+    check.FileError = QStringLiteral("the file is not UTF-8 text");
+    return check;
+  }
+  QList<QStringList> records;
+  QList<int> lines;
+  if (!ParseCsv(text, records, lines, &check.FileError)) return check;
+  qsizetype first = 0;
+  while (first < records.size() && Blank(records[first])) ++first;
+  if (first == records.size()) {
+    check.FileError = QStringLiteral("the file holds no channel list");
+    return check;
+  }
+  const QList<int> index = HeaderIndex(records[first]);
+  for (int c : {LLocation, LFrequency})
+    if (index[c] < 0) {
+      check.FileError = QStringLiteral("line %1: the header row has no column %2").arg(lines[first]).arg(Name(c));
+      return check;
+    }
+  return CheckRows(records, lines, first + 1, index, base, channelCount, limits, 0);
+}
+
+TChannelListCheck CheckPastedChannels(const QString &text, const TImage &base, int at, int channelCount,
+                                      const TFrequencyLimits &limits) {
+  TChannelListCheck check;
+  QString body = text;
+  if (body.startsWith(QChar(0xFEFF))) body.remove(0, 1);
+  // A spreadsheet puts its cells on the clipboard separated by tabs; a list copied here, by commas.
+  const QString firstLine = body.left(body.indexOf(QLatin1Char('\n')));
+  const QChar separator = firstLine.contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(',');
+  QList<QStringList> records;
+  QList<int> lines;
+  if (!ParseCsv(body, records, lines, &check.FileError, separator)) return check;
+  qsizetype first = 0;
+  while (first < records.size() && Blank(records[first])) ++first;
+  if (first == records.size()) {
+    check.FileError = QStringLiteral("the clipboard holds no channels");
+    return check;
+  }
+  // A header row names the columns; rows without one are in the order a list is exported in.
+  QList<int> index = HeaderIndex(records[first]);
+  if (index[LFrequency] >= 0) {
+    ++first;
+  } else {
+    for (int c = 0; c < ListColumnCount; ++c) index[c] = c;
+  }
+  return CheckRows(records, lines, first, index, base, channelCount, limits, at);
 }
 
 QString Counted(int n, const char *one, const char *many) {

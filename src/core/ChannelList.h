@@ -14,6 +14,9 @@ const QStringList &ChannelListColumns();
 // The channels 1..channelCount of image with a receive frequency, one row each after the header
 // row, as UTF-8 with CRLF line ends.
 QByteArray ExportChannelList(const TImage &image, int channelCount);
+// The given channels in the same layout, each a row; an empty channel is a row with its number
+// alone (what the channel table copies to the clipboard).
+QByteArray ChannelListText(const TImage &image, const QList<int> &channels);
 
 // What the check of a list found about one row (Line 0: the file as a whole).
 struct TListNote {
@@ -49,6 +52,13 @@ struct TChannelListCheck {
 TChannelListCheck CheckChannelList(const QByteArray &csv, const TImage &base, int channelCount,
                                    const TFrequencyLimits &limits);
 
+// Channels pasted into the channel table: the rows of text (comma- or tab-separated, with or
+// without a header row; without one, the columns are in the export's order) go to channel at and
+// those after it, whatever their Location says. A row without frequency empties its channel; a
+// row past the model's last channel is refused.
+TChannelListCheck CheckPastedChannels(const QString &text, const TImage &base, int at, int channelCount,
+                                      const TFrequencyLimits &limits);
+
 struct TListApplyResult {
   bool Applied = false;   // false: refused rows and no skipping asked for; image untouched
   int Imported = 0, Changed = 0, Refused = 0, Cleared = 0;
@@ -66,7 +76,8 @@ QString Counted(int n, const char *one, const char *many);
 
 // Splits CSV text into records of fields; lines gives each record's first line. False, with
 // error set, for a quoted field that is never closed.
-bool ParseCsv(const QString &text, QList<QStringList> &records, QList<int> &lines, QString *error);
+bool ParseCsv(const QString &text, QList<QStringList> &records, QList<int> &lines, QString *error,
+              QChar separator = QLatin1Char(','));
 QString CsvField(const QString &field);   // quoted when it holds a comma, quote or line break
 
 // A channel list file read whole (a regular file of at most MaxChannelListSize bytes), and

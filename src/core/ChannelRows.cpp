@@ -2,6 +2,7 @@
 #include "core/AllClass.h"
 #include "core/Language.h"
 #include "core/WindowTexts.h"
+#include <algorithm>
 
 namespace {
 const TChannelColumnInfo Columns[ChannelColumnCount] = {
@@ -167,4 +168,40 @@ void AddChannelReportRows(TReportTables &tables, const TImage &image, int channe
     for (int c = ColRx; c + 1 < ChannelColumnCount; c += 2)
       add(texts.Titles.value(c), row[c], texts.Titles.value(c + 1), row[c + 1]);
   }
+}
+
+bool InsertChannels(TImage &image, int at, int count, int channelCount, QString *refusal) {
+  if (at < 1 || count < 1 || at + count - 1 > channelCount) {
+    if (refusal) *refusal = QStringLiteral("There is no room for %1 below channel %2.").arg(count).arg(at);
+    return false;
+  }
+  for (int n = channelCount - count + 1; n <= channelCount; ++n)
+    if (ReadChannel(image, n).Present) {
+      if (refusal)
+        *refusal = count == 1 ? QStringLiteral("Channel %1 is not empty: clear it first, so that no channel is pushed out.").arg(n)
+                              : QStringLiteral("Channels %1 to %2 are not all empty: clear them first, so that no channel is pushed out.")
+                                    .arg(channelCount - count + 1).arg(channelCount);
+      return false;
+    }
+  for (int n = channelCount; n >= at + count; --n)
+    image.SetBytes(TChannelRecord::Offset(n), image.Bytes(TChannelRecord::Offset(n - count), TChannelRecord::Size));
+  for (int n = at; n < at + count; ++n) ClearChannel(image, n);
+  return true;
+}
+
+bool MoveChannels(TImage &image, QList<int> channels, int by, int channelCount) {
+  if (channels.isEmpty() || (by != -1 && by != 1)) return false;
+  std::sort(channels.begin(), channels.end());
+  channels.erase(std::unique(channels.begin(), channels.end()), channels.end());
+  if (channels.front() + by < 1 || channels.back() + by > channelCount) return false;
+  // Each channel swaps with its neighbour in the direction of the move, the one leading first,
+  // so a block moves as one and the channel it passes ends up behind it.
+  if (by > 0) std::reverse(channels.begin(), channels.end());
+  for (int n : channels) {
+    const int a = TChannelRecord::Offset(n), b = TChannelRecord::Offset(n + by);
+    const QByteArray record = image.Bytes(a, TChannelRecord::Size);
+    image.SetBytes(a, image.Bytes(b, TChannelRecord::Size));
+    image.SetBytes(b, record);
+  }
+  return true;
 }

@@ -69,6 +69,15 @@ void ClearChannel(TImage &image, int n);
 // Clearing the transmit frequency takes the transmit tone along.
 void ClearTransmit(TImage &image, int n);
 
+// Whole channels as rows, for the channel table's row commands. Each works on channels
+// 1..channelCount and moves whole records, so flag bits no column shows travel with them.
+// Inserts count empty channels at channel at; the channels from at on move down by count. The
+// last count channels must be empty, else nothing changes and refusal says why.
+bool InsertChannels(TImage &image, int at, int count, int channelCount, QString *refusal);
+// Moves the channels one place up (by = -1) or down (by = 1) together; a channel they pass takes
+// the place they left. False, with nothing changed, when one of them would leave 1..channelCount.
+bool MoveChannels(TImage &image, QList<int> channels, int by, int channelCount);
+
 // The message a frequency verdict brings (caption Caution): ErrRange for a value beyond the
 // model's limits, OutRange for one outside the band; empty for the others.
 QString FrequencyWarning(TVerdict kind);

@@ -56,6 +56,7 @@ void TDocument::New() {
   if (IsCurrent()) AppState.NewPassword = false;
   FileName.clear();
   Modified = false;
+  ClearHistory();
 }
 
 TOpenResult TDocument::Open(const QString &path, QString *error) {
@@ -73,6 +74,7 @@ TOpenResult TDocument::Open(const QString &path, QString *error) {
   SelectModelAndFix();
   FileName = path;
   Modified = false;
+  ClearHistory();
   return TOpenResult::Ok;
 }
 
@@ -94,6 +96,8 @@ bool TDocument::SaveTo(const QString &path, QString *error) {
   }
   FileName = path;
   Modified = false;
+  SavedAt = Done;
+  Notify();
   return true;
 }
 
@@ -107,6 +111,65 @@ void TDocument::ApplyRead(const QByteArray &radioBytes) {
   SelectModelAndFix();
   FileName.clear();
   Modified = true;
+  ClearHistory();
+}
+
+bool TDocument::Record(const QString &name, const TImage &before) {
+  TImageChange step;
+  step.Name = name;
+  for (int off = 0; off < Layout::ImageSize; ++off)
+    if (before.Byte(off) != Image.Byte(off)) {
+      step.Offsets.push_back(off);
+      step.Before += char(before.Byte(off));
+      step.After += char(Image.Byte(off));
+    }
+  if (step.Offsets.empty()) return false;
+  Steps.resize(size_t(Done));   // what could be redone is gone, and with it perhaps the saved state
+  if (SavedAt > Done) SavedAt = -1;
+  Steps.push_back(std::move(step));
+  if (int(Steps.size()) > MaxSteps) {
+    Steps.erase(Steps.begin());
+    if (SavedAt >= 0) --SavedAt;   // the saved state was the step dropped: no longer reachable
+  }
+  Done = int(Steps.size());
+  Modified = true;
+  Notify();
+  return true;
+}
+
+QString TDocument::UndoName() const { return CanUndo() ? Steps[size_t(Done - 1)].Name : QString(); }
+QString TDocument::RedoName() const { return CanRedo() ? Steps[size_t(Done)].Name : QString(); }
+
+void TDocument::ApplyStep(const TImageChange &step, bool undo) {
+  const QByteArray &bytes = undo ? step.Before : step.After;
+  for (size_t i = 0; i < step.Offsets.size(); ++i) Image.SetByte(step.Offsets[i], quint8(bytes[qsizetype(i)]));
+  Modified = Done != SavedAt;
+  Notify();
+}
+
+bool TDocument::Undo() {
+  if (!CanUndo()) return false;
+  --Done;
+  ApplyStep(Steps[size_t(Done)], true);
+  return true;
+}
+
+bool TDocument::Redo() {
+  if (!CanRedo()) return false;
+  ++Done;
+  ApplyStep(Steps[size_t(Done - 1)], false);
+  return true;
+}
+
+void TDocument::ClearHistory() {
+  Steps.clear();
+  Done = 0;
+  SavedAt = Modified ? -1 : 0;   // a read is unsaved work from the start
+  Notify();
+}
+
+void TDocument::Notify() const {
+  if (HistoryChanged) HistoryChanged();
 }
 
 bool TDocument::AskSaveChanges(const TChooseFile &choose) {

@@ -6,6 +6,7 @@
 #include "image/MemoryImage.h"
 #include <QString>
 #include <functional>
+#include <vector>
 
 // ImportList and ExportList ask for a CSV channel list instead of a data file.
 enum class TFileDialogKind { Open, Save, ImportList, ExportList };
@@ -17,6 +18,13 @@ using TChooseFile = std::function<QString(TFileDialogKind kind)>;
 // Verdict says why and error gets the message for the user, naming the file (the unknown model
 // alone is told by the catalogue text ModError).
 TDataFileContents ReadDataFile(const QString &path, QString *error);
+
+// One change to the image as its history keeps it: the bytes it changed, before and after.
+struct TImageChange {
+  QString Name;              // what changed, in the user's words: "Channel 3 RX Frequency"
+  std::vector<int> Offsets;  // the image offsets that changed, ascending
+  QByteArray Before, After;  // their bytes, one per offset
+};
 
 class TDocument {
 public:
@@ -64,7 +72,35 @@ public:
   // while its own model is still current), then the model of bandCode and New.
   bool ChangeModel(int bandCode, const TChooseFile &choose);
 
+  // The history of changes. An editor that changed the image hands in the image as it was before
+  // the change: the bytes that differ become one step named name, and the document is modified.
+  // False, with nothing recorded, when no byte changed. Changes that are no editor's (the write's
+  // stamps, the password window) are never recorded, and undoing or redoing a step touches only
+  // the bytes of that step.
+  bool Record(const QString &name, const TImage &before);
+  bool CanUndo() const { return Done > 0; }
+  bool CanRedo() const { return Done < int(Steps.size()); }
+  QString UndoName() const;   // the step Undo takes back; empty when there is none
+  QString RedoName() const;
+  // Takes the last step back (puts the next one in again). Modified follows the history: false
+  // exactly where the image is as it was last saved or opened.
+  bool Undo();
+  bool Redo();
+  // A fresh history from the image as it is now (New, Open, a completed read, start-up).
+  void ClearHistory();
+  // Called after every change to the history or to Modified through the document (a step
+  // recorded, undone or redone, the history cleared, a save), for the views that show them.
+  std::function<void()> HistoryChanged;
+  static constexpr int MaxSteps = 1000;
+
 private:
+  void ApplyStep(const TImageChange &step, bool undo);
+  void Notify() const;
+
+  std::vector<TImageChange> Steps;
+  int Done = 0;      // steps in the image; the ones after it can be redone
+  int SavedAt = 0;   // the number of steps at which the image was as saved; -1: none is
+
   // The model of the image's band code made current (program's document only), then FixImage
   // with the band that selection gives.
   void SelectModelAndFix();

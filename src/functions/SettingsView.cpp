@@ -59,8 +59,10 @@ void TSettingsView::LoadFromImage() {
 }
 
 void TSettingsView::StoreToImage() {
+  const TImage before = AppState.Image;
   for (const TBound &b : Bound)
     StoreSetting(*b.Setting, b.List ? b.List->currentIndex() : int(b.Check->isChecked()), AppState.Image);
+  AppState.Document.Record(windowTitle(), before);
   AppState.Modified = true;
 }
 

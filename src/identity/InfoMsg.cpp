@@ -60,7 +60,9 @@ void TfInfoMsg::LoadFromImage() {
 
 void TfInfoMsg::cxSerialPropertiesChange() {
   if (Loading || !AppState.SerialEditable) return;
+  const TImage before = AppState.Image;
   StoreSerialNumber(cxSerial->text());
+  AppState.Document.Record(windowTitle(), before);
   AppState.Modified = true;
 }
 

@@ -49,11 +49,14 @@ bool ImportChannels(QWidget *parent) {
   const bool replace = HasUnnamedChannels(check) &&
                        ShowMsg(Messages.Confirmation, QStringLiteral("Clear the channels the list does not name?"),
                                MsgQuestionDefaultNo) == MsgYes;
-  const TListApplyResult result = ApplyChannelList(AppState.Image, check, AppState.ChannelCount, replace, true);
+  TListApplyResult result;
+  TChannelTableModel::Program().EditChannels(QStringLiteral("Import Channels"), [&](TImage &image) {
+    result = ApplyChannelList(image, check, AppState.ChannelCount, replace, true);
+    return result.Applied;
+  });
   if (!result.Applied) return false;
   const bool changed = result.Imported > 0 || result.Cleared > 0;
   if (changed) AppState.Modified = true;
-  TChannelTableModel::Program().Reload(AppState.ChannelCount);
   QString details = NoteLines(check, false);
   if (!check.Ignored.isEmpty())
     details += QStringLiteral("%1Ignored: %2 (this radio has no place for them)")

@@ -2,6 +2,7 @@
 #include "channels/BInfoEdit.h"
 #include "channels/ChInfo.h"
 #include "channels/ChannelModel.h"
+#include "channels/ChannelRowCommands.h"
 #include "core/AllClass.h"
 #include "core/AppPaths.h"
 #include "core/Clock.h"
@@ -23,6 +24,7 @@
 #include "transfer/ReadRadio.h"
 #include "transfer/SetPort.h"
 #include "transfer/WriteRadio.h"
+#include "ui/ChildView.h"
 #include "ui/ChildWindow.h"
 #include "ui/FileDialogs.h"
 #include "shell/ChannelListFiles.h"
@@ -55,6 +57,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace {
 constexpr int ChildLeft = 20, ChildTop = 20;
@@ -103,6 +106,10 @@ const TEntryDef EntryDefs[] = {
     {&M::nEdit, &M::P0, "P0", "&Pass Word", "", "", Cmd::PassWord, false},
     {&M::nEdit, &M::E10, "E10", "&Test Frequency", "", "", Cmd::TestFrequency, false},
     {&M::nEdit, &M::E11, "E11", "Embedded &Message", "", "", Cmd::EmbeddedMessage, false},
+    {&M::nEdit, &M::nUndoLine, "nUndoLine", "-", "", "", 0, true},
+    {&M::nEdit, &M::nUndo, "nUndo", "&Undo", "", "Ctrl+Z", Cmd::Undo, true},
+    {&M::nEdit, &M::nRedo, "nRedo", "&Redo", "", "Ctrl+Y", Cmd::Redo, true},
+    {&M::nEdit, &M::nRowLine, "nRowLine", "-", "", "", 0, true},
     {&M::nProgram, &M::R1, "R1", "&Read From Radio", "", "Ctrl+R", Cmd::ReadRadio, true},
     {&M::nProgram, &M::W2, "W2", "&Write To Radio", "", "Ctrl+W", Cmd::WriteRadio, true},
     {&M::nProgram, &M::nCompare, "nCompare", "&Compare With Radio...", "", "", Cmd::CompareRadio, true},
@@ -207,10 +214,13 @@ TfMainFrm::TfMainFrm(QWidget *parent) : QMainWindow(parent) {
   // The navigator follows the channel the table or the form moved to.
   connect(&TChannelTableModel::Program(), &TChannelTableModel::CurrentChannelChanged, this,
           &TfMainFrm::SelectChannelNode);
+  AppState.Document.HistoryChanged = [this] { HistoryChanged(); };
+  HistoryChanged();
 }
 
 // The child windows go first, while the services their notifications call are still whole.
 TfMainFrm::~TfMainFrm() {
+  AppState.Document.HistoryChanged = nullptr;
   std::vector<QPointer<QMdiSubWindow>> subs;
   for (auto &entry : Children) subs.push_back(entry.second);
   for (auto &sub : subs) delete sub.data();
@@ -238,6 +248,21 @@ void TfMainFrm::BuildMenus() {
     a->setProperty("command", d.Command);
     if (d.Command) connect(a, &QAction::triggered, this, [this, c = d.Command] { RunCommand(c); });
     this->*d.Member = a;
+  }
+  nRedo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
+  // The channel table's row commands. Delete and Insert keep their keys to the table itself.
+  static const char *const RowNames[] = {"nCopyChannels", "nCutChannels", "nPasteChannels", "nDeleteChannels",
+                                         "nInsertChannels", "nMoveChannelsUp", "nMoveChannelsDown"};
+  int i = 0;
+  for (TRowCommand command : RowCommands) {
+    QAction *a = nEdit->addAction(RowCommandCaption(command));
+    a->setParent(this);
+    a->setObjectName(QString::fromLatin1(RowNames[i]));
+    if (command != TRowCommand::Delete && command != TRowCommand::Insert) a->setShortcut(RowCommandKey(command));
+    const int number = Cmd::FirstRowCommand + i++;
+    a->setProperty("command", number);
+    connect(a, &QAction::triggered, this, [this, number] { RunCommand(number); });
+    RowActions << a;
   }
   connect(nExit, &QAction::triggered, this, &QWidget::close);
   connect(T4, &QAction::triggered, this, [this] { pTree->setVisible(!pTree->isVisible()); });
@@ -350,7 +375,26 @@ void TfMainFrm::UpdateStatus() {
   Panels[4]->setText(AppState.ModelName);
   Panels[5]->setText(AppState.BandName);
   const QString &file = AppState.Document.FileName;
-  setWindowTitle(file.isEmpty() ? AppState.SeriesName : AppState.SeriesName + QStringLiteral(" [") + file + ']');
+  // "[*]" is where the caption shows the unsaved-changes mark.
+  setWindowTitle((file.isEmpty() ? AppState.SeriesName : AppState.SeriesName + QStringLiteral(" [") + file + ']') +
+                 QStringLiteral("[*]"));
+  setWindowModified(AppState.Modified);
+}
+
+void TfMainFrm::HistoryChanged() {
+  const TDocument &doc = AppState.Document;
+  nUndo->setEnabled(doc.CanUndo());
+  nUndo->setText(doc.CanUndo() ? QStringLiteral("&Undo %1").arg(doc.UndoName()) : QStringLiteral("&Undo"));
+  nRedo->setEnabled(doc.CanRedo());
+  nRedo->setText(doc.CanRedo() ? QStringLiteral("&Redo %1").arg(doc.RedoName()) : QStringLiteral("&Redo"));
+  setWindowModified(doc.Modified);
+}
+
+void TfMainFrm::ImageChangedInPlace() {
+  TChannelTableModel::Program().RefreshAll();
+  for (auto &entry : Children)
+    if (entry.second)
+      if (auto *view = qobject_cast<TChildView *>(entry.second->widget())) view->LoadFromImage();
 }
 
 void TfMainFrm::paintEvent(QPaintEvent *e) {
@@ -389,6 +433,7 @@ void TfMainFrm::FormShow() {
   UpdateStatus();
   OpenChild(Cmd::ChInfo);
   AppState.Modified = false;
+  AppState.Document.ClearHistory();
   cxZL6405->expandAll();
   cxZL6405->setCurrentItem(cxZL6405->topLevelItem(0));
 }
@@ -402,7 +447,11 @@ TfBInfoEdit *TfMainFrm::BInfoEdit() const { return qobject_cast<TfBInfoEdit *>(C
 
 QWidget *TfMainFrm::CreateChild(int command) {
   switch (command) {
-  case Cmd::ChInfo: return new TfChInfo(&TChannelTableModel::Program());
+  case Cmd::ChInfo: {
+    auto *table = new TfChInfo(&TChannelTableModel::Program());
+    table->RowActions = RowActions;
+    return table;
+  }
   case Cmd::ChEdit: return new TfBInfoEdit(&TChannelTableModel::Program());
   case Cmd::KeyFun: return new TfKeyFun;
   case Cmd::VoxFun: return new TfVoxFun;
@@ -544,7 +593,19 @@ void TfMainFrm::RunCommand(int command) {
   }
   case Cmd::Help: ShowHelp(); break;
   case Cmd::About: { TfFrmAbout d(this); d.exec(); break; }
-  default: break;
+  case Cmd::Undo:
+    if (AppState.Document.Undo()) ImageChangedInPlace();
+    break;
+  case Cmd::Redo:
+    if (AppState.Document.Redo()) ImageChangedInPlace();
+    break;
+  default:
+    if (command >= Cmd::FirstRowCommand && command < Cmd::FirstRowCommand + int(std::size(RowCommands))) {
+      const TRowCommand row = RowCommands[command - Cmd::FirstRowCommand];
+      if (TfChInfo *t = ChInfo()) t->RunRowCommand(row);
+      else ::RunRowCommand(row, TChannelTableModel::Program(), {AppState.CurrentChannel});
+    }
+    break;
   }
 }
 

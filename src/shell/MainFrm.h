@@ -30,6 +30,7 @@ enum : int {
   ChInfo = 10, ChEdit = 11, KeyFun = 12, VoxFun = 13, OptFun = 14, InfoMsg = 15, PassWord = 16,
   TestFrequency = 17, EmbeddedMessage = 18, ReadRadio = 20, WriteRadio = 21, CompareRadio = 22,
   Model = 30, Port = 31, Language = 32,
+  Undo = 40, Redo = 41, FirstRowCommand = 42,   // then one number for each row command in turn
   Cascade = 50, TileHorizontally = 51, TileVertically = 52, ArrangeIcons = 53, CloseAll = 54,
   Help = 60, About = 61
 };
@@ -69,6 +70,8 @@ public:
   QMenu *nFile, *nEdit, *nProgram, *nSetup, *nView, *nWindow, *nHelp;
   QAction *N1, *O1, *S2, *A1, *nImportList, *nExportList, *N11, *P2, *V2, *N3, *nExit;
   QAction *nChInfo, *nChEdit, *D1, *nKey, *nVox, *nOpt, *nInfo, *D5, *P0, *E10, *E11;
+  QAction *nUndoLine, *nUndo, *nRedo, *nRowLine;
+  QList<QAction *> RowActions;           // the channel table's row commands, in RowCommands order
   QAction *R1, *W2, *nCompare, *N2;
   QAction *N4, *N9, *C2, *nLanguage;
   QAction *T4, *N8, *nCool, *nBar;
@@ -106,6 +109,8 @@ private:
   void ChooseModel();
   void ChangeLanguage();
   void ShowHelp();
+  void HistoryChanged();                 // Undo and Redo name their steps; the caption shows Modified
+  void ImageChangedInPlace();            // after an undo or redo: every open view shows the image again
   void TileChildren(bool horizontally);
 
   bool Shown = false;

@@ -112,7 +112,7 @@ private slots:
   void firstShowing() {
     AppState.Modified = true;
     Start();
-    QCOMPARE(W->windowTitle(), QStringLiteral("ZL-6405s"));
+    QCOMPARE(ShownTitle(*W), QStringLiteral("ZL-6405s"));
     QCOMPARE(W->Panels[4]->text(), Uhf);
     QCOMPARE(W->Panels[5]->text(), QStringLiteral("450 - 470MHz"));
     QVERIFY(W->Panels[3]->text().startsWith(QStringLiteral("Port: COM")));
@@ -156,16 +156,16 @@ private slots:
     W->RunCommand(Cmd::Save);
     QVERIFY(QFile::exists(path));
     QCOMPARE(QFileInfo(path).size(), qint64(448));
-    QCOMPARE(W->windowTitle(), QStringLiteral("ZL-6405s [%1]").arg(path));
+    QCOMPARE(ShownTitle(*W), QStringLiteral("ZL-6405s [%1]").arg(path));
     QVERIFY(!AppState.Modified);
     W->RunCommand(Cmd::New);
     QVERIFY(Msgs->Calls.empty());   // nothing to save: no question
     QVERIFY(!ReadChannel(1).Present);
-    QCOMPARE(W->windowTitle(), QStringLiteral("ZL-6405s"));
+    QCOMPARE(ShownTitle(*W), QStringLiteral("ZL-6405s"));
     Files->Answer(path);
     W->RunCommand(Cmd::Open);
     QCOMPARE(W->ChInfo()->gvData->model()->index(0, ColRx).data().toString(), QStringLiteral("460.01250"));
-    QCOMPARE(W->windowTitle(), QStringLiteral("ZL-6405s [%1]").arg(path));
+    QCOMPARE(ShownTitle(*W), QStringLiteral("ZL-6405s [%1]").arg(path));
     QVERIFY(!AppState.Modified);
     QCOMPARE(Files->Kinds, (std::vector<TFileDialogKind>{TFileDialogKind::Save, TFileDialogKind::Open}));
     // A file given at start-up loads the same way, without a dialog.
@@ -184,7 +184,7 @@ private slots:
     QCOMPARE(Files->Kinds.size(), size_t(1));
     Files->Answer(QString());
     W->RunCommand(Cmd::SaveAs);
-    QCOMPARE(W->windowTitle(), QStringLiteral("ZL-6405s"));
+    QCOMPARE(ShownTitle(*W), QStringLiteral("ZL-6405s"));
     Files->Answer(QString());
     W->RunCommand(Cmd::Save);   // asks for a name again
     QCOMPARE(Files->Kinds.size(), size_t(3));
@@ -263,7 +263,7 @@ private slots:
     const bool saved = answer == MsgYes && readShown;
     QCOMPARE(Files->Kinds.size(), size_t(answer == MsgYes ? 1 : 0));
     if (!path.isEmpty()) QCOMPARE(QFile::exists(path), saved);
-    if (saved) QCOMPARE(W->windowTitle(), QStringLiteral("ZL-6405s [%1]").arg(path));
+    if (saved) QCOMPARE(ShownTitle(*W), QStringLiteral("ZL-6405s [%1]").arg(path));
     // Stopped or closed without reading: the document is as it was.
     QCOMPARE(AppState.Image.Bytes(0, Layout::ImageSize), image);
     QCOMPARE(AppState.Modified, modified && !saved);
@@ -305,7 +305,7 @@ private slots:
     W->RunCommand(Cmd::Open);
     QCOMPARE(Msgs->Texts(), QStringList{Messages.ModError});
     QCOMPARE(Msgs->Calls.front().Kind, MsgInfo);
-    QCOMPARE(W->windowTitle(), QStringLiteral("ZL-6405s"));
+    QCOMPARE(ShownTitle(*W), QStringLiteral("ZL-6405s"));
     QCOMPARE(AppState.Image.Bytes(0, Layout::ImageSize), image);
   }
 
@@ -417,10 +417,10 @@ private slots:
     for (int c : {int(Cmd::VoxFun), int(Cmd::OptFun), int(Cmd::InfoMsg), int(Cmd::PassWord), int(Cmd::ChEdit)})
       W->RunCommand(c);
     QCOMPARE(OpenSubWindows(*W), 7);
-    TfChInfo *old = W->ChInfo();
+    QPointer<TfChInfo> old = W->ChInfo();
     W->RunCommand(Cmd::New);
     QCOMPARE(OpenSubWindows(*W), 1);
-    QVERIFY(W->ChInfo() && W->ChInfo() != old);
+    QVERIFY(W->ChInfo() && !old);   // (a new table may take the old one's address)
     // Closing a child window forgets it.
     W->ChInfo()->parentWidget()->close();
     QCOMPARE(OpenSubWindows(*W), 0);

@@ -1,0 +1,110 @@
+#include "channels/ChannelRowCommands.h"
+#include "channels/ChannelModel.h"
+#include "core/ChannelList.h"
+#include "core/Language.h"
+#include "core/ShowMsg.h"
+#include <QClipboard>
+#include <QGuiApplication>
+#include <algorithm>
+
+QString RowCommandCaption(TRowCommand command) {
+  switch (command) {
+  case TRowCommand::Copy: return QStringLiteral("Copy Channels");
+  case TRowCommand::Cut: return QStringLiteral("Cut Channels");
+  case TRowCommand::Paste: return QStringLiteral("Paste Channels");
+  case TRowCommand::Delete: return QStringLiteral("Delete Channels");
+  case TRowCommand::Insert: return QStringLiteral("Insert Empty Channels");
+  case TRowCommand::MoveUp: return QStringLiteral("Move Channels Up");
+  case TRowCommand::MoveDown: return QStringLiteral("Move Channels Down");
+  }
+  return QString();
+}
+
+QKeySequence RowCommandKey(TRowCommand command) {
+  switch (command) {
+  case TRowCommand::Copy: return QKeySequence(QStringLiteral("Ctrl+C"));
+  case TRowCommand::Cut: return QKeySequence(QStringLiteral("Ctrl+Shift+X"));   // Ctrl+X ends the program
+  case TRowCommand::Paste: return QKeySequence(QStringLiteral("Ctrl+Shift+V"));  // Ctrl+V is the print preview
+  case TRowCommand::Delete: return QKeySequence(Qt::Key_Delete);
+  case TRowCommand::Insert: return QKeySequence(Qt::Key_Insert);
+  case TRowCommand::MoveUp: return QKeySequence(QStringLiteral("Ctrl+Shift+Up"));
+  case TRowCommand::MoveDown: return QKeySequence(QStringLiteral("Ctrl+Shift+Down"));
+  }
+  return QKeySequence();
+}
+
+namespace {
+void Refuse(const QString &text, const QString &details = QString()) {
+  ShowMsg(Messages.Caution, text, MsgInfo, details);
+}
+
+QList<int> Paste(TChannelTableModel &model, int at) {
+  const QString text = QGuiApplication::clipboard()->text();
+  const TChannelListCheck check =
+      CheckPastedChannels(text, model.ChannelImage(), at, model.rowCount(), CurrentFrequencyLimits());
+  if (!check.FileError.isEmpty()) {
+    Refuse(QStringLiteral("The clipboard holds no channels to paste: %1.").arg(check.FileError));
+    return {};
+  }
+  // All or nothing, as a channel list is imported: a row that cannot be stored stops the paste.
+  QStringList notes;
+  QString first;
+  for (const TListNote &note : check.Notes) {
+    notes << note.Text();
+    if (first.isEmpty() && note.Kind == TListNote::Refused) first = note.Text();
+  }
+  if (!first.isEmpty()) {
+    Refuse(QStringLiteral("Nothing was pasted: %1.").arg(first), notes.join(QLatin1Char('\n')));
+    return {};
+  }
+  if (!model.EditChannels(RowCommandCaption(TRowCommand::Paste), [&](TImage &image) {
+        return ApplyChannelList(image, check, model.rowCount(), false, false).Applied;
+      }))
+    return {};
+  QList<int> pasted;
+  for (const TListRow &row : check.Rows) pasted << row.Channel;
+  return pasted;
+}
+}
+
+QList<int> RunRowCommand(TRowCommand command, TChannelTableModel &model, QList<int> channels) {
+  std::sort(channels.begin(), channels.end());
+  channels.erase(std::unique(channels.begin(), channels.end()), channels.end());
+  const int count = model.rowCount();
+  channels.erase(std::remove_if(channels.begin(), channels.end(), [&](int n) { return n < 1 || n > count; }),
+                 channels.end());
+  if (channels.isEmpty()) return {};
+  const QString name = RowCommandCaption(command);
+  switch (command) {
+  case TRowCommand::Copy:
+  case TRowCommand::Cut:
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(ChannelListText(model.ChannelImage(), channels)));
+    if (command == TRowCommand::Copy) return channels;
+    [[fallthrough]];
+  case TRowCommand::Delete:
+    model.EditChannels(name, [&](TImage &image) {
+      for (int n : channels) ClearChannel(image, n);
+      return true;
+    });
+    return channels;
+  case TRowCommand::Insert: {
+    QString refusal;
+    const int at = channels.front(), k = int(channels.size());
+    if (!model.EditChannels(name, [&](TImage &image) { return InsertChannels(image, at, k, count, &refusal); })) {
+      Refuse(refusal);
+      return {};
+    }
+    return channels;
+  }
+  case TRowCommand::MoveUp:
+  case TRowCommand::MoveDown: {
+    const int by = command == TRowCommand::MoveUp ? -1 : 1;
+    if (!model.EditChannels(name, [&](TImage &image) { return MoveChannels(image, channels, by, count); }))
+      return {};   // already at the top or the bottom
+    for (int &n : channels) n += by;
+    return channels;
+  }
+  case TRowCommand::Paste: return Paste(model, channels.front());
+  }
+  return {};
+}
