@@ -114,7 +114,20 @@ void TDocument::ApplyRead(const QByteArray &radioBytes) {
   ClearHistory();
 }
 
-bool TDocument::Record(const QString &name, const TImage &before) {
+bool TDocument::Record(const QString &name, const TImage &before, bool merge) {
+  if (merge && CanUndo() && !CanRedo() && SavedAt != Done && Steps.back().Name == name) {
+    // The image before the last step, for the bytes it changed, and as before elsewhere.
+    TImage start = before;
+    const TImageChange &last = Steps.back();
+    for (size_t i = 0; i < last.Offsets.size(); ++i) start.SetByte(last.Offsets[i], quint8(last.Before[qsizetype(i)]));
+    Steps.pop_back();
+    --Done;
+    if (!Record(name, start)) {
+      Modified = Done != SavedAt;   // typed back to what it was
+      Notify();
+    }
+    return true;
+  }
   TImageChange step;
   step.Name = name;
   for (int off = 0; off < Layout::ImageSize; ++off)

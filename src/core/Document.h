@@ -77,7 +77,9 @@ public:
   // False, with nothing recorded, when no byte changed. Changes that are no editor's (the write's
   // stamps, the password window) are never recorded, and undoing or redoing a step touches only
   // the bytes of that step.
-  bool Record(const QString &name, const TImage &before);
+  // With merge, a change that goes on from the last step of the same name (typing into a box,
+  // one key at a time) joins that step, unless the document was saved in between.
+  bool Record(const QString &name, const TImage &before, bool merge = false);
   bool CanUndo() const { return Done > 0; }
   bool CanRedo() const { return Done < int(Steps.size()); }
   QString UndoName() const;   // the step Undo takes back; empty when there is none

@@ -62,7 +62,7 @@ void TfInfoMsg::cxSerialPropertiesChange() {
   if (Loading || !AppState.SerialEditable) return;
   const TImage before = AppState.Image;
   StoreSerialNumber(cxSerial->text());
-  AppState.Document.Record(windowTitle(), before);
+  AppState.Document.Record(windowTitle(), before, true);   // one step for what is typed in a row
   AppState.Modified = true;
 }
 

@@ -181,6 +181,43 @@ private slots:
     QCOMPARE(importInto(image).Bytes(0, Layout::ImageSize), image.Bytes(0, Layout::ImageSize));
   }
 
+  // Channels pasted into the table: copied rows (an empty channel among them) land from the
+  // channel pasted at, whatever their Location says; a spreadsheet's tab-separated cells with or
+  // without a header row; a row past the last channel and a row that cannot be stored are refused
+  // by line.
+  void pastedChannels() {
+    TFreshState state;
+    TImage image = BlankImage();
+    image.SetBytes(TChannelRecord::Offset(1), QByteArray::fromHex("0025014600255146001085 08EBFFFFFF"));
+    image.SetBytes(TChannelRecord::Offset(2), QByteArray::fromHex("00250146002501462380 23C0FBFFFFFF"));
+    image.SetBytes(TChannelRecord::Offset(11), QByteArray::fromHex("00250146002501462380 23C0FBFFFFFF"));
+    const QString copied = QString::fromUtf8(ChannelListText(image, {1, 5, 2}));
+    QCOMPARE(copied.count(QStringLiteral("\r\n")), 4);
+    TChannelListCheck check = CheckPastedChannels(copied, image, 10, 16, CurrentFrequencyLimits());
+    QVERIFY(check.Notes.isEmpty());
+    TImage target = image;
+    QVERIFY(ApplyChannelList(target, check, 16, false, false).Applied);
+    QCOMPARE(Record(target, 10), Record(image, 1));
+    QCOMPARE(Record(target, 11), QByteArray(16, char(0xFF)));   // the empty row clears its channel
+    QCOMPARE(Record(target, 12), Record(image, 2));
+    QCOMPARE(Record(target, 1), Record(image, 1));
+
+    // The same rows as a spreadsheet copies its cells: tabs, no header row.
+    const QString cells = copied.section(QStringLiteral("\r\n"), 1).replace(QLatin1Char(','), QLatin1Char('\t'));
+    check = CheckPastedChannels(cells, image, 15, 16, CurrentFrequencyLimits());
+    QCOMPARE(check.Rows.size(), 2);
+    QCOMPARE(check.Rows[0].Record, Record(image, 1));
+    QCOMPARE(check.RefusedCount(), 1);
+    QCOMPARE(check.Notes.value(0).Text(), QStringLiteral("line 3: there is no channel 17: the last is 16"));
+
+    check = CheckPastedChannels(QStringLiteral("Frequency\tPower\n460.125\tLow\n460,5\tHigh\n"), image, 1, 16,
+                                CurrentFrequencyLimits());
+    QCOMPARE(check.Rows.size(), 1);
+    QCOMPARE(check.RefusedCount(), 1);
+    QVERIFY2(check.Notes.value(0).Text().startsWith(QStringLiteral("line 3, Frequency: ")), qPrintable(check.Notes.value(0).Text()));
+    QVERIFY(!CheckPastedChannels(QStringLiteral(" \n"), image, 1, 16, CurrentFrequencyLimits()).FileError.isEmpty());
+  }
+
   // A list as a spreadsheet saves it: byte-order mark, CRLF, columns in its own order and case,
   // quoted fields with commas, quotes and a line break, columns of its own.
   void spreadsheetFile() {

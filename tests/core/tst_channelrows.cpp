@@ -5,6 +5,7 @@
 #include "core/ReportRows.h"
 #include "core/Language.h"
 #include <QFile>
+#include <QHash>
 #include <QtTest>
 
 namespace {
@@ -220,6 +221,51 @@ private slots:
   }
 
   // The names over the program's image reach AppState's image and no other.
+  // Whole channels inserted and moved on a fixture of channels 1 to 5 (channel 3 with a flag bit
+  // no column shows): each slot afterwards holds the record of the channel listed (0: empty).
+  void rowCommands_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QList<int>>("channels");
+    QTest::addColumn<QList<int>>("after");   // channels 1..7; the rest stay as they were
+    QTest::newRow("insert at 2") << "insert" << QList<int>{2} << QList<int>{1, 0, 2, 3, 4, 5, 0};
+    QTest::newRow("insert two at 1") << "insert" << QList<int>{1, 2} << QList<int>{0, 0, 1, 2, 3, 4, 5};
+    QTest::newRow("insert with 16 taken") << "insert16" << QList<int>{2} << QList<int>{1, 2, 3, 4, 5, 0, 0};
+    QTest::newRow("move 3 up") << "up" << QList<int>{3} << QList<int>{1, 3, 2, 4, 5, 0, 0};
+    QTest::newRow("move 2 and 3 down") << "down" << QList<int>{2, 3} << QList<int>{1, 4, 2, 3, 5, 0, 0};
+    QTest::newRow("move 2 and 4 up") << "up" << QList<int>{4, 2} << QList<int>{2, 1, 4, 3, 5, 0, 0};
+    QTest::newRow("move 1 up: refused") << "up" << QList<int>{1, 3} << QList<int>{1, 2, 3, 4, 5, 0, 0};
+    QTest::newRow("move 16 down: refused") << "down" << QList<int>{16} << QList<int>{1, 2, 3, 4, 5, 0, 0};
+  }
+  void rowCommands() {
+    QFETCH(QString, command);
+    QFETCH(QList<int>, channels);
+    QFETCH(QList<int>, after);
+    TFreshState state;
+    TImage image = BlankImage();
+    QHash<int, QByteArray> records;
+    for (int n = 1; n <= 5; ++n) {
+      QVERIFY(NewChannel(image, n, QString::number(450 + n)));
+      records[n] = Record(image, n);
+    }
+    image.SetBit(TChannelRecord::Offset(3) + TChannelRecord::Flags, 1, false);   // whisper, shown by no column
+    records[3] = Record(image, 3);
+    records[0] = Record(BlankImage(), 6);
+    if (command == "insert16") SetRecord(image, 16, "00250146 00250146 FFFF FFFF FF FFFFFF");
+    const TImage before = image;
+    QString refusal;
+    bool done = false;
+    if (command.startsWith("insert")) done = InsertChannels(image, channels.front(), int(channels.size()), 16, &refusal);
+    else done = MoveChannels(image, channels, command == "up" ? -1 : 1, 16);
+    QCOMPARE(done, after != QList<int>({1, 2, 3, 4, 5, 0, 0}));
+    if (!done) {
+      QVERIFY(image == before);
+      if (command == "insert16") QCOMPARE(refusal, QStringLiteral("Channel 16 is not empty: clear it first, so that no channel is pushed out."));
+      return;
+    }
+    for (int n = 1; n <= 7; ++n) QVERIFY2(Record(image, n) == records[after[n - 1]], qPrintable(QString::number(n)));
+    QVERIFY(image.Bytes(TChannelRecord::Offset(8), 9 * TChannelRecord::Size) == before.Bytes(TChannelRecord::Offset(8), 9 * TChannelRecord::Size));
+  }
+
   void documentChannels() {
     TFreshState state;
     QVERIFY(WriteChannelField(2, RxFreq, QStringLiteral("460.0125")));

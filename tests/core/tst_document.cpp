@@ -2,6 +2,7 @@
 // and the questions of the File commands.
 #include "TestSupport.h"
 #include "core/AppImage.h"
+#include "core/ChannelRows.h"
 #include "core/Document.h"
 #include "core/Language.h"
 #include "core/MacType.h"
@@ -189,6 +190,80 @@ private slots:
     for (int i = 0; i < texts.size(); ++i)
       QVERIFY2(msgs.Calls[size_t(i)].Text.startsWith(texts[i]), qPrintable(msgs.Calls[size_t(i)].Text));
     if (saved) QCOMPARE(AppState.Document.FileName, path);
+  }
+
+  // The history: a step holds only the bytes its change touched, so undo and redo give them back
+  // exactly and leave other bytes (a write's stamp) alone; Modified is false exactly at the state
+  // last saved; a change after an undo drops what could be redone; New starts afresh.
+  void history() {
+    TFreshState state;
+    TDocument &doc = AppState.Document;
+    int told = 0;
+    doc.HistoryChanged = [&] { ++told; };
+    const TImage blank = AppState.Image;
+    const auto change = [&](const QString &name, const std::function<void(TImage &)> &edit) {
+      const TImage before = AppState.Image;
+      edit(AppState.Image);
+      return doc.Record(name, before);
+    };
+    QVERIFY(change(QStringLiteral("Channel 1 RX Frequency"), [](TImage &i) { NewChannel(i, 1, QStringLiteral("450")); }));
+    const TImage one = AppState.Image;
+    QVERIFY(!change(QStringLiteral("nothing"), [](TImage &) {}));   // no byte changed: no step
+    QVERIFY(change(QStringLiteral("Key Function"), [](TImage &i) { i.SetByte(TFunctionByte::SideKey, 3); }));
+    const TImage two = AppState.Image;
+    QCOMPARE(doc.UndoName(), QStringLiteral("Key Function"));
+    QVERIFY(doc.SaveTo(state.Path(QStringLiteral("a.dat")), nullptr));
+    QVERIFY(!AppState.Modified);
+
+    AppState.Image.SetByte(Layout::WriteTime, 0x42);   // no editor's change: in no step
+    const auto withStamp = [](TImage image) {
+      image.SetByte(Layout::WriteTime, 0x42);
+      return image;
+    };
+    QVERIFY(doc.Undo());
+    QVERIFY(AppState.Image == withStamp(one));
+    QVERIFY(AppState.Modified);
+    QCOMPARE(doc.RedoName(), QStringLiteral("Key Function"));
+    QVERIFY(doc.Undo());
+    QVERIFY(AppState.Image == withStamp(blank));
+    QVERIFY(!doc.Undo() && !doc.CanUndo());
+    QVERIFY(doc.Redo() && doc.Redo());
+    QVERIFY(AppState.Image == withStamp(two));
+    QVERIFY(!AppState.Modified);   // back at the saved state
+    QVERIFY(!doc.Redo());
+
+    QVERIFY(doc.Undo());
+    QVERIFY(change(QStringLiteral("Channel 2"), [](TImage &i) { NewChannel(i, 2, QStringLiteral("451")); }));
+    QVERIFY(!doc.CanRedo());
+    QVERIFY(doc.Undo());
+    QVERIFY(AppState.Image == withStamp(one));
+    QVERIFY(AppState.Modified);   // the saved state went with the step that was dropped
+    QVERIFY(told >= 10);
+
+    // Typing joins the last step of its name: one undo takes all the keys back.
+    const TImage typedFrom = AppState.Image;
+    for (const char *serial : {"A", "AB", "ABC"})
+      QVERIFY(change(QStringLiteral("Radio Information"), [serial](TImage &i) {
+        i.SetText(Layout::Serial, Layout::SerialWidth, QString::fromLatin1(serial));
+      }));
+    QVERIFY(doc.Undo());
+    QVERIFY(AppState.Image != typedFrom);   // without merge: three steps
+    QVERIFY(doc.Undo() && doc.Undo());
+    QVERIFY(AppState.Image == typedFrom);
+    for (const char *serial : {"A", "AB", "ABC"}) {
+      const TImage before = AppState.Image;
+      AppState.Image.SetText(Layout::Serial, Layout::SerialWidth, QString::fromLatin1(serial));
+      QVERIFY(doc.Record(QStringLiteral("Radio Information"), before, true));
+    }
+    QVERIFY(doc.Undo());
+    QVERIFY(AppState.Image == typedFrom);
+    QCOMPARE(doc.UndoName(), QStringLiteral("Channel 1 RX Frequency"));
+
+    doc.New();
+    QVERIFY(!doc.CanUndo() && !doc.CanRedo() && !AppState.Modified);
+    doc.ApplyRead(AppState.Image.Bytes(Layout::RadioStart, Layout::RadioSize));
+    QVERIFY(!doc.CanUndo() && AppState.Modified);
+    doc.HistoryChanged = nullptr;
   }
 };
 

@@ -1,0 +1,211 @@
+// Editing comfort in the main window: undo and redo of every kind of edit, the channel table's
+// row commands with the clipboard, and the unsaved mark in the caption.
+#include "ShellSupport.h"
+#include "TestSupport.h"
+#include "channels/BInfoEdit.h"
+#include "channels/ChInfo.h"
+#include "channels/ChannelModel.h"
+#include "core/ChannelList.h"
+#include "core/ChannelRows.h"
+#include "core/Language.h"
+#include "functions/KeyFun.h"
+#include "identity/InfoMsg.h"
+#include "shell/MainFrm.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+QByteArray Record(int n) { return AppState.Image.Bytes(TChannelRecord::Offset(n), TChannelRecord::Size); }
+int RowCommand(TRowCommand command) {
+  for (int i = 0; i < int(std::size(RowCommands)); ++i)
+    if (RowCommands[i] == command) return Cmd::FirstRowCommand + i;
+  return 0;
+}
+}
+
+class TstEditing : public QObject {
+  Q_OBJECT
+  std::unique_ptr<TFreshState> State;
+  std::unique_ptr<TMsgScript> Msgs;
+  std::unique_ptr<TFileScript> Files;
+  std::unique_ptr<TfMainFrm> W;
+
+  // The main window over a saved file with channels 1 to 3.
+  void Start() {
+    W = std::make_unique<TfMainFrm>();
+    W->show();
+    Activate(W.get());
+    for (int n = 1; n <= 3; ++n) QVERIFY(NewChannel(AppState.Image, n, QString::number(450 + n)));
+    TChannelTableModel::Program().RefreshAll();
+    QVERIFY(AppState.Document.SaveTo(State->Path(QStringLiteral("saved.dat")), nullptr));
+    W->UpdateStatus();
+  }
+  TChannelTableModel &Model() { return TChannelTableModel::Program(); }
+
+private slots:
+  void init() {
+    State = std::make_unique<TFreshState>(false);
+    Msgs = std::make_unique<TMsgScript>();
+    Files = std::make_unique<TFileScript>();
+  }
+  void cleanup() {
+    if (W) {
+      AppState.Modified = false;
+      W->CloseAgreed = true;
+      W.reset();
+    }
+    Files.reset();
+    Msgs.reset();
+    State.reset();
+  }
+
+  // Each kind of edit is one step: undo gives the exact bytes before it and the saved state's
+  // unmarked caption, redo the exact bytes after it and the mark; the open view shows each.
+  void undoRedo_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("table frequency") << "table" << "Channel 3 RX Frequency";
+    QTest::newRow("table list") << "list" << "Channel 2 TX Power";
+    QTest::newRow("edit form") << "form" << "Channel 1";
+    QTest::newRow("settings window") << "key" << "Key Function";
+    QTest::newRow("radio information") << "info" << "Radio Information";
+    QTest::newRow("row command") << "rows" << "Move Channels Down";
+  }
+  void undoRedo() {
+    QFETCH(QString, kind);
+    QFETCH(QString, step);
+    Start();
+    const TImage saved = AppState.Image;
+    QVERIFY(!AppState.Modified && !W->nUndo->isEnabled());
+    QCOMPARE(ShownTitle(*W).endsWith('*'), false);
+
+    TfKeyFun *keys = nullptr;
+    TfInfoMsg *info = nullptr;
+    if (kind == "table") {
+      W->ChInfo()->gvDataSetForeText(2, ColRx, QStringLiteral("455.5"));
+    } else if (kind == "list") {
+      QVERIFY(Model().setData(Model().index(1, ColPower), QStringLiteral("Low")));
+    } else if (kind == "form") {
+      AppState.CurrentChannel = 1;
+      W->RunCommand(Cmd::ChEdit);
+      W->BInfoEdit()->chsmtj->click();
+    } else if (kind == "key") {
+      keys = qobject_cast<TfKeyFun *>(W->OpenChild(Cmd::KeyFun));
+      keys->cbKey1->setCurrentIndex(3);
+    } else if (kind == "info") {
+      AppState.SerialEditable = true;
+      info = qobject_cast<TfInfoMsg *>(W->OpenChild(Cmd::InfoMsg));
+      for (const char *typed : {"S", "SN", "SN9"}) info->cxSerial->setText(QString::fromLatin1(typed));
+    } else {
+      W->ChInfo()->SelectChannels({1, 2});
+      W->RunCommand(RowCommand(TRowCommand::MoveDown));
+    }
+    const TImage edited = AppState.Image;
+    QVERIFY(edited != saved);
+    QVERIFY(AppState.Modified);
+    QVERIFY(ShownTitle(*W).endsWith('*'));
+    QCOMPARE(W->nUndo->text(), QStringLiteral("&Undo ") + step);
+
+    W->RunCommand(Cmd::Undo);
+    QVERIFY(AppState.Image == saved);
+    QVERIFY(!AppState.Modified);
+    QVERIFY(!ShownTitle(*W).endsWith('*'));
+    QVERIFY(!W->nUndo->isEnabled());
+    QCOMPARE(W->nRedo->text(), QStringLiteral("&Redo ") + step);
+    QCOMPARE(Model().index(2, ColRx).data().toString(), QStringLiteral("453.00000"));
+    if (keys) QCOMPARE(keys->cbKey1->currentIndex(), int(saved.Byte(TFunctionByte::SideKey)));
+    if (info) QCOMPARE(info->cxSerial->text().trimmed(), QString());   // the blank serial number
+
+    W->RunCommand(Cmd::Redo);
+    QVERIFY(AppState.Image == edited);
+    QVERIFY(AppState.Modified);
+    QVERIFY(ShownTitle(*W).endsWith('*'));
+    if (keys) QCOMPARE(keys->cbKey1->currentIndex(), 3);
+    if (info) QCOMPARE(info->cxSerial->text().trimmed(), QStringLiteral("SN9"));
+    QVERIFY(Msgs->Calls.empty());
+  }
+
+  // New, Open and a read start a fresh history.
+  void freshHistory() {
+    Start();
+    W->ChInfo()->gvDataSetForeText(0, ColRx, QStringLiteral("460"));
+    QVERIFY(W->nUndo->isEnabled());
+    Msgs->Answer(MsgNo);   // do not save
+    W->RunCommand(Cmd::New);
+    QVERIFY(!W->nUndo->isEnabled() && !W->nRedo->isEnabled());
+    W->RunCommand(Cmd::Undo);   // nothing to undo: nothing happens
+    QVERIFY(!AppState.Modified);
+  }
+
+  // Copied channels go to the clipboard as a channel list and paste back where the table's
+  // selection is, in one step; cells from a spreadsheet paste too; a paste with a row that
+  // cannot be stored is refused whole and names the row.
+  void clipboard() {
+    Start();
+    TfChInfo *table = W->ChInfo();
+    table->SelectChannels({2, 3});
+    QCOMPARE(table->SelectedChannels(), QList<int>({2, 3}));
+    W->RunCommand(RowCommand(TRowCommand::Copy));
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY(copied.startsWith(ChannelListColumns().join(',')));
+    QCOMPARE(copied, QString::fromUtf8(ChannelListText(AppState.Image, {2, 3})));
+
+    table->SelectChannels({10});
+    W->RunCommand(RowCommand(TRowCommand::Paste));
+    QCOMPARE(Record(10), Record(2));
+    QCOMPARE(Record(11), Record(3));
+    QCOMPARE(table->SelectedChannels(), QList<int>({10, 11}));
+    QCOMPARE(W->nUndo->text(), QStringLiteral("&Undo Paste Channels"));
+    W->RunCommand(Cmd::Undo);
+    QVERIFY(!ReadChannel(10).Present && !ReadChannel(11).Present);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("Location\tFrequency\tPower\n1\t460.125\tLow\n2\t460.1x\tHigh\n"));
+    const TImage before = AppState.Image;
+    table->SelectChannels({5});
+    W->RunCommand(RowCommand(TRowCommand::Paste));
+    QVERIFY(AppState.Image == before);
+    QCOMPARE(int(Msgs->Calls.size()), 1);
+    QVERIFY2(Msgs->Calls[0].Text.startsWith(QStringLiteral("Nothing was pasted: line 3, Frequency: ")),
+             qPrintable(Msgs->Calls[0].Text));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("Location\tFrequency\tPower\n1\t460.125\tLow\n"));
+    W->RunCommand(RowCommand(TRowCommand::Paste));
+    QCOMPARE(Model().index(4, ColRx).data().toString(), QStringLiteral("460.12500"));
+    QCOMPARE(Model().index(4, ColPower).data().toString(), QStringLiteral("Low"));
+  }
+
+  // Cut takes the rows out to the clipboard; insert is refused while the last channel is taken.
+  void cutAndInsert() {
+    Start();
+    TfChInfo *table = W->ChInfo();
+    const QByteArray two = Record(2);
+    table->SelectChannels({2});
+    W->RunCommand(RowCommand(TRowCommand::Cut));
+    QVERIFY(!ReadChannel(2).Present);
+    QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("\r\n2,")));
+    W->RunCommand(Cmd::Undo);
+    QCOMPARE(Record(2), two);
+
+    QVERIFY(NewChannel(AppState.Image, 16, QStringLiteral("460")));
+    const TImage before = AppState.Image;
+    table->SelectChannels({1});
+    table->gvData->setFocus();
+    QTest::keyClick(table->gvData, Qt::Key_Insert);
+    QVERIFY(AppState.Image == before);
+    QCOMPARE(Msgs->Texts(), QStringList{QStringLiteral("Channel 16 is not empty: clear it first, so that no channel is pushed out.")});
+    ClearChannel(AppState.Image, 16);
+    QTest::keyClick(table->gvData, Qt::Key_Insert);
+    QVERIFY(!ReadChannel(1).Present);
+    QCOMPARE(Record(3), two);
+    QTest::keyClick(table->gvData, Qt::Key_Delete);   // the inserted (empty) channel: no change, no step
+    QCOMPARE(W->nUndo->text(), QStringLiteral("&Undo Insert Empty Channels"));
+  }
+};
+
+QTEST_MAIN(TstEditing)
+#include "tst_editing.moc"
