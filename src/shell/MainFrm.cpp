@@ -255,10 +255,13 @@ void TfMainFrm::BuildMenus() {
                                          "nInsertChannels", "nMoveChannelsUp", "nMoveChannelsDown"};
   int i = 0;
   for (TRowCommand command : RowCommands) {
-    QAction *a = nEdit->addAction(RowCommandCaption(command));
+    const bool tableKey = command == TRowCommand::Delete || command == TRowCommand::Insert;
+    // A table-only key is named in the entry's text: as a shortcut it would act everywhere.
+    QAction *a = nEdit->addAction(tableKey ? RowCommandCaption(command) + '\t' + RowCommandKey(command).toString(QKeySequence::NativeText)
+                                           : RowCommandCaption(command));
     a->setParent(this);
     a->setObjectName(QString::fromLatin1(RowNames[i]));
-    if (command != TRowCommand::Delete && command != TRowCommand::Insert) a->setShortcut(RowCommandKey(command));
+    if (!tableKey) a->setShortcut(RowCommandKey(command));
     const int number = Cmd::FirstRowCommand + i++;
     a->setProperty("command", number);
     connect(a, &QAction::triggered, this, [this, number] { RunCommand(number); });
