@@ -1,8 +1,11 @@
 #pragma once
 // Fixtures of the main-window tests: scripted file dialogs, and the window fixtures.
+#include "TestSupport.h"
 #include "WindowSupport.h"
+#include "shell/MainFrm.h"
 #include "ui/FileDialogs.h"
 #include <deque>
+#include <memory>
 
 // Answers the open and save dialogs from a queue of paths ("" = cancel) and records each call.
 class TFileScript {
@@ -23,4 +26,36 @@ public:
 
 private:
   TFileDialogHandler Previous;
+};
+
+// A fresh program with scripted message boxes and file dialogs, and its main window once
+// OpenWindow has made it. Test classes derive from it and call SetUp and TearDown from their
+// init and cleanup slots.
+struct TMainWindowFixture {
+  std::unique_ptr<TFreshState> State;
+  std::unique_ptr<TMsgScript> Msgs;
+  std::unique_ptr<TFileScript> Files;
+  std::unique_ptr<TfMainFrm> W;
+
+  void SetUp() {
+    State = std::make_unique<TFreshState>(false);
+    Msgs = std::make_unique<TMsgScript>();
+    Files = std::make_unique<TFileScript>();
+  }
+  void OpenWindow() {
+    W = std::make_unique<TfMainFrm>();
+    W->show();
+    Activate(W.get());
+  }
+  // The window goes without its exit questions.
+  void TearDown() {
+    if (W) {
+      AppState.Modified = false;
+      W->CloseAgreed = true;
+      W.reset();
+    }
+    Files.reset();
+    Msgs.reset();
+    State.reset();
+  }
 };

@@ -8,12 +8,8 @@
 #include <QAction>
 #include <QMenu>
 
-class TestChannelListFiles : public QObject {
+class TestChannelListFiles : public QObject, TMainWindowFixture {
   Q_OBJECT
-  std::unique_ptr<TFreshState> State;
-  std::unique_ptr<TMsgScript> Msgs;
-  std::unique_ptr<TFileScript> Files;
-  std::unique_ptr<TfMainFrm> W;
   QString Path(const QString &n) const { return State->Path(n); }
   QString Cell(int channel, int column) const {
     return W->ChInfo()->gvData->model()->index(channel - 1, column).data().toString();
@@ -21,21 +17,11 @@ class TestChannelListFiles : public QObject {
 
 private slots:
   void init() {
-    State = std::make_unique<TFreshState>(false);
-    Msgs = std::make_unique<TMsgScript>();
-    Files = std::make_unique<TFileScript>();
-    W = std::make_unique<TfMainFrm>();
-    W->show();
+    SetUp();
+    OpenWindow();
     QVERIFY(W->ChInfo());
   }
-  void cleanup() {
-    AppState.Modified = false;
-    W->CloseAgreed = true;
-    W.reset();
-    Files.reset();
-    Msgs.reset();
-    State.reset();
-  }
+  void cleanup() { TearDown(); }
 
   // Beside Save As, with no key of their own, and wired to their commands.
   void menuEntries() {

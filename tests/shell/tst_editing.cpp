@@ -28,18 +28,12 @@ int RowCommand(TRowCommand command) {
 }
 }
 
-class TstEditing : public QObject {
+class TstEditing : public QObject, TMainWindowFixture {
   Q_OBJECT
-  std::unique_ptr<TFreshState> State;
-  std::unique_ptr<TMsgScript> Msgs;
-  std::unique_ptr<TFileScript> Files;
-  std::unique_ptr<TfMainFrm> W;
 
   // The main window over a saved file with channels 1 to 3.
   void Start() {
-    W = std::make_unique<TfMainFrm>();
-    W->show();
-    Activate(W.get());
+    OpenWindow();
     for (int n = 1; n <= 3; ++n) QVERIFY(NewChannel(AppState.Image, n, QString::number(450 + n)));
     TChannelTableModel::Program().RefreshAll();
     QVERIFY(AppState.Document.SaveTo(State->Path(QStringLiteral("saved.dat")), nullptr));
@@ -48,21 +42,8 @@ class TstEditing : public QObject {
   TChannelTableModel &Model() { return TChannelTableModel::Program(); }
 
 private slots:
-  void init() {
-    State = std::make_unique<TFreshState>(false);
-    Msgs = std::make_unique<TMsgScript>();
-    Files = std::make_unique<TFileScript>();
-  }
-  void cleanup() {
-    if (W) {
-      AppState.Modified = false;
-      W->CloseAgreed = true;
-      W.reset();
-    }
-    Files.reset();
-    Msgs.reset();
-    State.reset();
-  }
+  void init() { SetUp(); }
+  void cleanup() { TearDown(); }
 
   // Each kind of edit is one step: undo gives the exact bytes before it and the saved state's
   // unmarked caption, redo the exact bytes after it and the mark; the open view shows each.
