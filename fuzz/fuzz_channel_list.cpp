@@ -2,7 +2,8 @@
 // the model's channels with whole records; a list is stored all or nothing (unless refused rows
 // are skipped), into the records of the channels it names alone (and, replacing, by clearing the
 // others); and the list exported from the result checks again without a refusal or a change and
-// stores back to the same image.
+// stores back to the same image. Pasted as text into the table, the rows go where the paste is,
+// and a copy of what was stored pastes back unchanged.
 #include "FuzzSupport.h"
 #include "core/ChannelList.h"
 #include "core/ChannelRows.h"
@@ -32,6 +33,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Check(NewChannel(base, n, FreqText(460.0 + 0.025 * n)), "a channel of the base image cannot be made");
     base.Fill(TChannelRecord::Offset(n) + TChannelRecord::Flags + 1, 3, quint8(n));
   }
+  // The same bytes as text pasted into the table at a channel the first byte picks: rows go to
+  // that channel and those after it, one each, and a copy of what was stored pastes back the same.
+  const int at = size > 0 ? 1 + data[0] % count : 1;
+  const TChannelListCheck pasted = CheckPastedChannels(QString::fromUtf8(InputBytes(data, size)), base, at, count, limits);
+  int next = at;
+  for (const TListRow &row : pasted.Rows) {
+    Check(row.Channel >= next && row.Channel <= count, "a pasted row for a channel before its place or past the last");
+    next = row.Channel + 1;
+  }
+  if (pasted.FileError.isEmpty() && pasted.RefusedCount() == 0 && !pasted.Rows.isEmpty()) {
+    TImage image = base;
+    Check(ApplyChannelList(image, pasted, count, false, false).Applied, "a paste without refused rows was not stored");
+    QList<int> channels;
+    for (const TListRow &row : pasted.Rows) channels << row.Channel;
+    const TChannelListCheck copy = CheckPastedChannels(QString::fromUtf8(ChannelListText(image, channels)), image,
+                                                       channels.front(), count, limits);
+    Check(copy.RefusedCount() == 0 && copy.ChangedCount() == 0, "copied channels do not paste back as they are");
+    TImage back = image;
+    ApplyChannelList(back, copy, count, false, false);
+    Check(back == image, "copied channels paste back to another image");
+  }
+
   const TChannelListCheck check = CheckChannelList(InputBytes(data, size), base, count, limits);
   if (!check.FileError.isEmpty()) {
     Check(check.Rows.isEmpty(), "a list that cannot be read still has rows");
