@@ -67,10 +67,14 @@ void TLinkEngine::StopTimers() {
   CloseTime->Stop();
 }
 
+QString TLinkEngine::TargetName() const { return FPortName.isEmpty() ? AppState.ComPort : FPortName; }
+
+QString TLinkEngine::Where() const { return FDevice.isEmpty() ? PortWithDevice(TargetName()) : FDevice; }
+
 bool TLinkEngine::OpenPort(bool closeFirst, bool discard) {
   if (closeFirst) Port.Close();
   Clock.Pause(LinkTime::OpenPause);
-  const QString name = FPortName.isEmpty() ? AppState.ComPort : FPortName;
+  const QString name = TargetName();
   const QString device = FDevice.isEmpty() ? PortDevice(name) : FDevice;
   QString reason;
   bool ok = !device.isEmpty();
@@ -98,8 +102,7 @@ void TLinkEngine::StartFailed() {
     TryTimeTimer();
     return;
   }
-  const QString name = FPortName.isEmpty() ? AppState.ComPort : FPortName;
-  FPortDetails = QStringLiteral("%1: %2.").arg(FDevice.isEmpty() ? name : FDevice,
+  FPortDetails = QStringLiteral("%1: %2.").arg(FDevice.isEmpty() ? TargetName() : FDevice,
                                                 QString::fromLocal8Bit(std::strerror(Port.SysError)));
   ReportPortError();
 }

@@ -47,6 +47,8 @@ public:
   void SetDevice(const QString &path) { FDevice = path; }
   const QString &PortName() const { return FPortName; }
   const QString &Device() const { return FDevice; }
+  // The port as the user is shown it: "COM3 (/dev/ttyUSB0)", or the device opened by its path.
+  QString Where() const;
 
   TPhase Phase() const { return FPhase; }
   int RxLen() const { return FRxLen; }                // bytes of the awaited reply received so far
@@ -116,6 +118,7 @@ protected:
   TLinkOutcome FOutcome = TLinkOutcome::Running;
 
 private:
+  QString TargetName() const;           // the port name opened: the one set, else AppState.ComPort
   void PortTrigger(int count);
   void PortLineError(int faults);
   void LineErrorNow();
