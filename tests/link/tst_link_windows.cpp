@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -216,12 +217,12 @@ void TstLinkWindows::WriteWindow() {
     behind << d.lbOutcome->text();
     return MsgOk;
   });
+  const auto restore = qScopeGuard([previous] { SetMsgHandler(previous); });
   d.show();
   QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
   QCOMPARE(d.lbPort->text(), "Port: COM13 (" + radio.Device + ")");
   d.btnOk->click();
   QVERIFY(QTest::qWaitFor([&] { return !texts.empty(); }, 20000));
-  SetMsgHandler(previous);
   QCOMPARE(texts, QStringList{Messages.WriteOk});
   QCOMPARE(behind, QStringList{Messages.WriteOk});
   // The window stays open, ready for another write, its bar full until it closes.
