@@ -72,12 +72,6 @@ bool CheckOutputFile(const QString &path, QString *error) {
   return true;
 }
 
-QString Where(const TLinkEngine &engine) {
-  if (!engine.Device().isEmpty()) return engine.Device();
-  const QString device = PortDevice(engine.PortName());
-  return device.isEmpty() ? engine.PortName() : QStringLiteral("%1 (%2)").arg(engine.PortName(), device);
-}
-
 QString OneLine(QString text) { return text.replace('\n', ' ').simplified(); }
 
 class TProgress {
@@ -135,7 +129,7 @@ TLinkOutcome RunTransfer(TLinkEngine &engine, bool force, const char *verb) {
 }
 
 int Failure(TLinkOutcome outcome, const TLinkEngine &engine, bool writing) {
-  const QString where = Where(engine);
+  const QString where = engine.Where();
   switch (outcome) {
   case TLinkOutcome::PortError:
     return Fail(ExitPort, QStringLiteral("cannot open the port: %1").arg(OneLine(engine.PortDetails())));
@@ -199,7 +193,7 @@ int CmdRead(QStringList args) {
   const TLinkOutcome outcome = RunTransfer(engine, false, "read");
   if (outcome != TLinkOutcome::Completed) return Failure(outcome, engine, false);
   if (!AppState.Document.SaveTo(out, &error)) return Fail(ExitFile, error);
-  Out(QStringLiteral("%1, band %2: read from %3 and saved to %4").arg(AppState.ModelName, AppState.BandName, Where(engine), out));
+  Out(QStringLiteral("%1, band %2: read from %3 and saved to %4").arg(AppState.ModelName, AppState.BandName, engine.Where(), out));
   return ExitOk;
 }
 
@@ -220,7 +214,7 @@ int ReadRadioInto(const QString &port, bool portGiven, TDocument &document, QStr
   engine.SetDocument(&document);
   if (!ChoosePort(port, portGiven, engine)) return EmptyPort();
   const TLinkOutcome outcome = RunTransfer(engine, false, "read");
-  if (where) *where = Where(engine);
+  if (where) *where = engine.Where();
   if (outcome != TLinkOutcome::Completed) return Failure(outcome, engine, false);
   return ExitOk;
 }
@@ -258,7 +252,7 @@ int CmdWrite(QStringList args) {
 
   const TLinkOutcome outcome = RunTransfer(engine, force, "write");
   if (outcome != TLinkOutcome::Completed) return Failure(outcome, engine, true);
-  Out(QStringLiteral("%1, band %2: %3 written to %4").arg(AppState.ModelName, AppState.BandName, args.first(), Where(engine)));
+  Out(QStringLiteral("%1, band %2: %3 written to %4").arg(AppState.ModelName, AppState.BandName, args.first(), engine.Where()));
   if (!verify) return ExitOk;
 
   const QByteArray sent = SentBytes();

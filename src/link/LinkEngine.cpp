@@ -67,10 +67,14 @@ void TLinkEngine::StopTimers() {
   CloseTime->Stop();
 }
 
+QString TLinkEngine::TargetName() const { return FPortName.isEmpty() ? AppState.ComPort : FPortName; }
+
+QString TLinkEngine::Where() const { return FDevice.isEmpty() ? PortWithDevice(TargetName()) : FDevice; }
+
 bool TLinkEngine::OpenPort(bool closeFirst, bool discard) {
   if (closeFirst) Port.Close();
   Clock.Pause(LinkTime::OpenPause);
-  const QString name = FPortName.isEmpty() ? AppState.ComPort : FPortName;
+  const QString name = TargetName();
   const QString device = FDevice.isEmpty() ? PortDevice(name) : FDevice;
   QString reason;
   bool ok = !device.isEmpty();
@@ -98,8 +102,7 @@ void TLinkEngine::StartFailed() {
     TryTimeTimer();
     return;
   }
-  const QString name = FPortName.isEmpty() ? AppState.ComPort : FPortName;
-  FPortDetails = QStringLiteral("%1: %2.").arg(FDevice.isEmpty() ? name : FDevice,
+  FPortDetails = QStringLiteral("%1: %2.").arg(FDevice.isEmpty() ? TargetName() : FDevice,
                                                 QString::fromLocal8Bit(std::strerror(Port.SysError)));
   ReportPortError();
 }
@@ -119,7 +122,7 @@ bool TLinkEngine::HandleHeldLineError() {
 }
 
 void TLinkEngine::Report(const QString &text, TLinkOutcome outcome, const QString &details) {
-  FOutcome = outcome;
+  SetOutcome(outcome);
   ShowMessage(text, MsgInfo, details);
   emit Ended(outcome);
   HandleHeldLineError();
@@ -194,6 +197,37 @@ QString TLinkEngine::ReplyModelCode() const {
   return code;
 }
 
+QString TLinkEngine::OutcomeText() const {
+  // Nothing reached the radio, or nothing was taken from it.
+  const auto notDone = [this](const QString &why) {
+    return Writes() ? QStringLiteral("Not written: %1; the radio is unchanged.").arg(why)
+                    : QStringLiteral("Not read: %1.").arg(why);
+  };
+  switch (FOutcome) {
+  case TLinkOutcome::Running:
+    return QString();
+  case TLinkOutcome::Completed:
+    return Writes() ? Messages.WriteOk : Messages.ReadOk;
+  case TLinkOutcome::PortError:
+    return notDone(QStringLiteral("the port could not be opened"));
+  case TLinkOutcome::NoAnswer:
+    return notDone(QStringLiteral("the radio did not answer"));
+  case TLinkOutcome::ModelRefused:
+    return notDone(QStringLiteral("the radio reports model code \"%1\", which %2")
+                       .arg(ReplyModelCode(), Writes() ? QStringLiteral("cannot take this data")
+                                                       : QStringLiteral("this program does not know")));
+  case TLinkOutcome::Declined:
+    return notDone(QStringLiteral("the radio is of another model (model code %1) and you chose not to force the write")
+                       .arg(ReplyModelCode()));
+  case TLinkOutcome::Broken:
+    if (Writes()) return QStringLiteral("The write broke off. ") + BrokenWriteText(Blocks());
+    return QStringLiteral("The read broke off after %1 of %2 blocks: the program's data is unchanged.")
+        .arg(Blocks())
+        .arg(Frame::BlockCount);
+  }
+  return QString();
+}
+
 void TLinkEngine::SetPosition(int position) {
   FPosition = qBound(0, position, Frame::ProgressMax);
   emit Changed();
@@ -203,6 +237,11 @@ void TLinkEngine::Advance() { SetPosition(FPosition + 1); }
 
 void TLinkEngine::BlockDone() {
   ++FBlocks;
+  emit Changed();
+}
+
+void TLinkEngine::SetOutcome(TLinkOutcome outcome) {
+  FOutcome = outcome;
   emit Changed();
 }
 

@@ -47,6 +47,8 @@ public:
   void SetDevice(const QString &path) { FDevice = path; }
   const QString &PortName() const { return FPortName; }
   const QString &Device() const { return FDevice; }
+  // The port as the user is shown it: "COM3 (/dev/ttyUSB0)", or the device opened by its path.
+  QString Where() const;
 
   TPhase Phase() const { return FPhase; }
   int RxLen() const { return FRxLen; }                // bytes of the awaited reply received so far
@@ -56,9 +58,11 @@ public:
   TLinkOutcome Outcome() const { return FOutcome; }
   const QString &PortDetails() const { return FPortDetails; }   // why the port could not be opened, and what helps
   QString ReplyModelCode() const;                     // the model code of the identification reply
+  // How the last attempt ended, in one line that stays in the window; empty while none has ended.
+  QString OutcomeText() const;
 
 signals:
-  void Changed();                        // Position, Blocks or OkEnabled changed
+  void Changed();                        // Position, Blocks, OkEnabled or Outcome changed
   void CloseRequested();                 // the window closes itself now
   void Ended(TLinkOutcome outcome);      // a result was reported to the user
 
@@ -81,6 +85,8 @@ protected:
   void BlockDone();                      // one more block has reached its destination
   void SetPosition(int position);
   void SetOkEnabled(bool enabled);
+  // How the attempt ends, told before its message is shown, so the window says it behind the box.
+  void SetOutcome(TLinkOutcome outcome);
   // A message of the transfer, captioned Confirmation. A line error that the port reports while
   // it is open (or while Dispatch runs, whose messages open their own event loop) is held, so
   // that the user answers one box at a time.
@@ -101,6 +107,7 @@ protected:
   virtual void Dispatch() = 0;
   virtual int DrainStep() const = 0;
   virtual int DrainSteps() const = 0;
+  virtual bool Writes() const = 0;       // data goes to the radio, not from it
 
   TSerialPort &Port;
   TLinkClock &Clock;
@@ -116,6 +123,7 @@ protected:
   TLinkOutcome FOutcome = TLinkOutcome::Running;
 
 private:
+  QString TargetName() const;           // the port name opened: the one set, else AppState.ComPort
   void PortTrigger(int count);
   void PortLineError(int faults);
   void LineErrorNow();
@@ -153,6 +161,7 @@ protected:
   void LineErrorEvent() override;
   int DrainStep() const override { return LinkTime::ReadDrainStep; }
   int DrainSteps() const override { return LinkTime::ReadDrainSteps; }
+  bool Writes() const override { return false; }
 
 private:
   void SendAck();
@@ -191,6 +200,7 @@ protected:
   void LineErrorEvent() override;
   int DrainStep() const override { return LinkTime::WriteDrainStep; }
   int DrainSteps() const override { return LinkTime::WriteDrainSteps; }
+  bool Writes() const override { return true; }
 
 private:
   void GoOn();

@@ -81,6 +81,11 @@ QString PortDevice(const QString &portName) {
   return DeviceOf(TIniFile(SettingsPath()), n);
 }
 
+QString PortWithDevice(const QString &portName) {
+  const QString device = PortDevice(portName);
+  return device.isEmpty() ? portName : QStringLiteral("%1 (%2)").arg(portName, device);
+}
+
 void CheckComPort(QStringList *list) {
   QStringList ports;
   EnumPorts(&ports);

@@ -25,6 +25,8 @@ QString PortName(int number);   // "COM" followed by the number
 void EnumPorts(QStringList *list);
 // The device path behind a port name ("COM3" -> "/dev/ttyACM0"); empty when none.
 QString PortDevice(const QString &portName);
+// A port as the user is shown it: "COM3 (/dev/ttyACM0)", or the name alone when it has no device.
+QString PortWithDevice(const QString &portName);
 // Start-up port check: upper-cases ComPort and replaces it with the first present port when
 // it is not present. Fills list (when given) with the present ports.
 void CheckComPort(QStringList *list = nullptr);

@@ -101,7 +101,7 @@ void TReadEngine::Finish() {
   Send(QByteArray(1, Frame::End), Frame::AckLen);
   FPhase = TPhase::Idle;
   SetPosition(Frame::ProgressMax);
-  FOutcome = TLinkOutcome::Completed;
+  SetOutcome(TLinkOutcome::Completed);
   ShowMsg(Messages.Confirmation, Messages.ReadOk, MsgInfo);
   // Only now does the document change.
   const QByteArray radio(reinterpret_cast<const char *>(ReadData.data()), Layout::RadioSize);

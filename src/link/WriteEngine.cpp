@@ -93,7 +93,7 @@ void TWriteEngine::Dispatch() {
       if (HandleHeldLineError()) return;
       if (answer != MsgYes) {
         // Nothing more happens: no end command, OK stays disabled, the user closes the window.
-        FOutcome = TLinkOutcome::Declined;
+        SetOutcome(TLinkOutcome::Declined);
         emit Ended(FOutcome);
         return;
       }
@@ -139,7 +139,7 @@ void TWriteEngine::Finish() {
   Send(QByteArray(1, Frame::End), Frame::AckLen);
   FPhase = TPhase::Idle;
   SetPosition(Frame::ProgressMax);
-  FOutcome = TLinkOutcome::Completed;
+  SetOutcome(TLinkOutcome::Completed);
   ShowMessage(Messages.WriteOk, MsgInfo);
   // The bar stays full until the window closes or OK starts another write.
   SetOkEnabled(true);   // the window stays open: OK writes the image again

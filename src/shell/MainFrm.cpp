@@ -371,10 +371,7 @@ void TfMainFrm::UpdateStatus() {
   Panels[0]->clear();
   Panels[1]->setText(now.toString(QStringLiteral("yyyy/MM/dd")));
   Panels[2]->setText(now.toString(QStringLiteral("HH:mm:ss")));
-  QString port = lCom->text() + AppState.ComPort;
-  const QString device = PortDevice(AppState.ComPort);
-  if (!device.isEmpty()) port += QStringLiteral(" (%1)").arg(device);
-  Panels[3]->setText(port);
+  Panels[3]->setText(lCom->text() + PortWithDevice(AppState.ComPort));
   Panels[4]->setText(AppState.ModelName);
   Panels[5]->setText(AppState.BandName);
   const QString &file = AppState.Document.FileName;

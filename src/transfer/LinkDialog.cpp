@@ -3,9 +3,14 @@
 #include "link/LinkEngine.h"
 #include "ui/TranslateForm.h"
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+constexpr int LinkDialogWidth = 420;
+}
 
 TLinkDialog::TLinkDialog(QWidget *parent, const QString &name, const QString &caption) : QDialog(parent) {
   setObjectName(name);
@@ -19,9 +24,27 @@ TLinkDialog::TLinkDialog(QWidget *parent, const QString &name, const QString &ca
   Layout = new QVBoxLayout(this);
   Layout->addWidget(pBar);
   Layout->addLayout(buttons);
-  setFixedSize(360, 110);
+  lbPort = AddLine("lbPort", true);
+  lbOutcome = AddLine("lbOutcome", false);
+  setFixedWidth(LinkDialogWidth);
+  FitHeight();
 
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QLabel *TLinkDialog::AddLine(const char *name, bool aboveBar) {
+  auto *line = new QLabel(this);
+  line->setObjectName(QLatin1String(name));
+  line->setWordWrap(true);
+  line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  line->setMinimumHeight(line->fontMetrics().lineSpacing());   // an empty line keeps its place
+  Layout->insertWidget(aboveBar ? Layout->indexOf(pBar) : Layout->count() - 1, line);
+  return line;
+}
+
+void TLinkDialog::FitHeight() {
+  // Wrapped lines need the height of their width; the window grows for a long outcome.
+  setFixedHeight(qMax(Layout->totalHeightForWidth(width()), Layout->totalMinimumSize().height()));
 }
 
 void TLinkDialog::Attach(TLinkEngine *engine) {
@@ -35,10 +58,16 @@ void TLinkDialog::btnOkClick() {
   if (Engine) Engine->Start();
 }
 
+void TLinkDialog::ShowTarget() {
+  if (Engine) lbPort->setText(QStringLiteral("Port: ") + Engine->Where());
+}
+
 void TLinkDialog::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);
   if (Shown) return;
   Shown = true;
+  ShowTarget();
+  FitHeight();
   // After the window is on screen: opening the port may show a message.
   QMetaObject::invokeMethod(this, &TLinkDialog::FormShow, Qt::QueuedConnection);
 }
@@ -52,6 +81,13 @@ void TLinkDialog::FormShow() {
 void TLinkDialog::EngineChanged() {
   pBar->setValue(Engine->Position());
   btnOk->setEnabled(Engine->OkEnabled());
+  ShowOutcome(Engine->OutcomeText());   // empty again once a new attempt starts
+}
+
+void TLinkDialog::ShowOutcome(const QString &text) {
+  if (lbOutcome->text() == text) return;
+  lbOutcome->setText(text);
+  FitHeight();
 }
 
 void TLinkDialog::done(int result) {

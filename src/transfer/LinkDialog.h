@@ -1,10 +1,12 @@
 #pragma once
 // What the read and write windows share: a progress bar, OK and Cancel, the serial port
-// component and an engine that runs the transfer.
+// component and an engine that runs the transfer. Above the bar the port the transfer uses;
+// below it how the last attempt ended.
 #include "link/LinkClock.h"
 #include "link/SerialPort.h"
 #include <QDialog>
 
+class QLabel;
 class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
@@ -16,6 +18,8 @@ public:
   QProgressBar *pBar = nullptr;
   QPushButton *btnOk = nullptr;
   QPushButton *btnCancel = nullptr;
+  QLabel *lbPort = nullptr;      // the port and its device
+  QLabel *lbOutcome = nullptr;   // how the last attempt ended; empty before and during one
   TPosixSerialPort myPort;
 
 protected:
@@ -25,6 +29,11 @@ protected:
   void done(int result) override;     // FormClose: the port closes, nothing is sent
   virtual void FormClose() {}
   virtual void btnOkClick();          // starts the engine; the write window may run more first
+  virtual void ShowTarget();          // fills the lines above the bar as the window is shown
+  // A line of text above the progress bar, or below the outcome line.
+  QLabel *AddLine(const char *name, bool aboveBar);
+  void FitHeight();                   // the width is fixed; the height follows the lines
+  void ShowOutcome(const QString &text);
   QVBoxLayout *Layout = nullptr;
 
   TRealLinkClock LinkClock;

@@ -6,6 +6,7 @@
 #include "core/ShowMsg.h"
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,17 +22,15 @@ TfWriteRadio::TfWriteRadio(QWidget *parent)
   cbBackup->setObjectName(QStringLiteral("cbBackup"));
   cbVerify = new QCheckBox(QStringLiteral("Verify after writing"), this);
   cbVerify->setObjectName(QStringLiteral("cbVerify"));
-  lbSafeWrite = new QLabel(this);
-  lbSafeWrite->setObjectName(QStringLiteral("lbSafeWrite"));
-  lbSafeWrite->setWordWrap(true);
-  lbSafeWrite->setTextInteractionFlags(Qt::TextSelectableByMouse);
   const TSafeWriteOptions options = LoadSafeWriteOptions();
   cbBackup->setChecked(options.Backup);
   cbVerify->setChecked(options.Verify);
-  Layout->insertWidget(1, cbBackup);
-  Layout->insertWidget(2, cbVerify);
-  Layout->insertWidget(3, lbSafeWrite);
-  setFixedSize(420, 190);
+  lbData = AddLine("lbData", true);
+  lbFile = AddLine("lbFile", true);
+  Layout->insertWidget(Layout->count() - 1, cbBackup);
+  Layout->insertWidget(Layout->count() - 1, cbVerify);
+  lbSafeWrite = AddLine("lbSafeWrite", false);
+  FitHeight();
   FollowProgress(BackupEngine);
   FollowProgress(VerifyEngine);
   connect(&BackupEngine, &TLinkEngine::Ended, this, &TfWriteRadio::BackupEnded);
@@ -43,7 +42,24 @@ void TfWriteRadio::FollowProgress(TLinkEngine &engine) {
   connect(&engine, &TLinkEngine::Changed, this, [this, &engine] { pBar->setValue(engine.Position()); });
 }
 
+void TfWriteRadio::ShowTarget() {
+  TLinkDialog::ShowTarget();
+  // What the radio is about to receive: the model and band its identification is stamped
+  // with, and where the data came from.
+  lbData->setText(QStringLiteral("Data: %1, band %2").arg(AppState.ModelName, AppState.BandName.trimmed()));
+  const QString &file = AppState.Document.FileName;
+  if (file.isEmpty()) {
+    lbFile->setText(QStringLiteral("File: none (the data is not saved to a file)"));
+    lbFile->setToolTip(QString());
+    return;
+  }
+  lbFile->setText(QStringLiteral("File: %1%2").arg(QFileInfo(file).fileName(),
+                                                    AppState.Modified ? QStringLiteral(", with unsaved changes") : QString()));
+  lbFile->setToolTip(QDir::toNativeSeparators(file));
+}
+
 void TfWriteRadio::btnOkClick() {
+  ShowOutcome(QString());   // the backup's read may come before the write starts
   QString error;
   if (!SaveSafeWriteOptions({cbBackup->isChecked(), cbVerify->isChecked()}, &error))
     lbSafeWrite->setText(error);

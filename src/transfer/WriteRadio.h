@@ -17,11 +17,14 @@ public:
   QCheckBox *cbBackup = nullptr;
   QCheckBox *cbVerify = nullptr;
   QLabel *lbSafeWrite = nullptr;   // the backup's path and the verify result
+  QLabel *lbData = nullptr;        // the model and band written
+  QLabel *lbFile = nullptr;        // the data file the data came from, or none
   QString BackupPath;              // the last backup saved
   bool Verified = false;           // the last verify found the radio holding what was sent
 
 protected:
   void btnOkClick() override;
+  void ShowTarget() override;
   void FormClose() override;
 
 private:

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "core/Compare.h"
 #include "core/Language.h"
+#include "core/MacType.h"
 #include "core/Settings.h"
 #include "transfer/CompareRadio.h"
 #include "transfer/ReadRadio.h"
@@ -20,7 +21,16 @@
 #include <QPushButton>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QtTest>
+
+namespace {
+// A line of the fixed-size transfer windows is high enough for its wrapped text.
+bool WhollyShown(QLabel *line) {
+  QCoreApplication::processEvents();   // the layout follows a new text
+  return line->height() >= line->heightForWidth(line->width());
+}
+}
 
 class TstLinkWindows : public QObject {
   Q_OBJECT
@@ -31,6 +41,8 @@ private slots:
   void CompareWindow();
   void ReadWindowAndCommandLineAgree();
   void WriteWindow();
+  void WriteWindowNamesWhatIsWritten_data();
+  void WriteWindowNamesWhatIsWritten();
   void WriteWindowSafe_data();
   void WriteWindowSafe();
   void WriteWindowBroken_data();
@@ -103,6 +115,7 @@ void TstLinkWindows::CompareWindow() {
   TfCompareRadio d;
   d.show();
   QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
+  QCOMPARE(d.lbPort->text(), "Port: COM13 (" + radio.Device + ")");
   d.btnOk->click();
   QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000));
   QVERIFY(d.ReadDone);
@@ -134,11 +147,15 @@ void TstLinkWindows::ReadWindow() {
   QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
   QCOMPARE(d.pBar->maximum(), 44);
   QVERIFY(d.btnOk->isEnabled());
+  // The port and its device are in view before the read; how it went is not yet.
+  QCOMPARE(d.lbPort->text(), "Port: COM13 (" + radio.Device + ")");
+  QVERIFY(d.lbOutcome->text().isEmpty());
   d.btnOk->click();
   QVERIFY(!d.btnOk->isEnabled());
   // ReadOk, then the window closes itself and reports the read.
   QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000));
   QCOMPARE(msgs.Texts(), QStringList{Messages.ReadOk});
+  QCOMPARE(d.lbOutcome->text(), Messages.ReadOk);
   QVERIFY(d.ReadDone);
   QCOMPARE(d.pBar->value(), 44);
   QVERIFY(!d.myPort.IsOpen());
@@ -185,7 +202,6 @@ void TstLinkWindows::ReadWindowAndCommandLineAgree() {
 
 void TstLinkWindows::WriteWindow() {
   TFreshState state;
-  TMsgScript msgs;
   TVirtualRadio radio;
   WritePortOverrides({{13, radio.Device}});
   AppState.ComPort = "COM13";
@@ -194,21 +210,77 @@ void TstLinkWindows::WriteWindow() {
   QCOMPARE(d.objectName(), QString("fWriteRadio"));
   QVERIFY(!d.cbBackup->isChecked());   // the plain write unless chosen
   QVERIFY(!d.cbVerify->isChecked());
+  // What the window says while each message is open: the outcome is in view behind the box.
+  QStringList texts, behind;
+  const TMsgHandler previous = SetMsgHandler([&](const QString &, const QString &text, int, const QString &) {
+    texts << text;
+    behind << d.lbOutcome->text();
+    return MsgOk;
+  });
+  const auto restore = qScopeGuard([previous] { SetMsgHandler(previous); });
   d.show();
   QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
+  QCOMPARE(d.lbPort->text(), "Port: COM13 (" + radio.Device + ")");
   d.btnOk->click();
-  QVERIFY(QTest::qWaitFor([&] { return !msgs.Calls.empty(); }, 20000));
-  QCOMPARE(msgs.Texts(), QStringList{Messages.WriteOk});
+  QVERIFY(QTest::qWaitFor([&] { return !texts.empty(); }, 20000));
+  QCOMPARE(texts, QStringList{Messages.WriteOk});
+  QCOMPARE(behind, QStringList{Messages.WriteOk});
   // The window stays open, ready for another write, its bar full until it closes.
   QTest::qWait(500);
   QVERIFY(d.isVisible());
   QVERIFY(d.btnOk->isEnabled());
   QCOMPARE(d.pBar->value(), 44);
+  QCOMPARE(d.lbOutcome->text(), Messages.WriteOk);
   d.btnCancel->click();
   QVERIFY(!d.isVisible());
   QVERIFY(!d.myPort.IsOpen());
   QCOMPARE(radio.Memory(), AppState.Image.Bytes(16, 368));
   QVERIFY(!ReadFile(SettingsPath()).contains("SafeWrite"));   // the settings file keeps its keys
+}
+
+// Before OK the write window names what the radio will receive: the model and band it is
+// stamped with, and the data file (or none), so the user sees what is about to be overwritten.
+void TstLinkWindows::WriteWindowNamesWhatIsWritten_data() {
+  QTest::addColumn<int>("bandCode");
+  QTest::addColumn<QString>("saveAs");   // empty: never saved
+  QTest::addColumn<bool>("changed");     // edited after the save
+  QTest::addColumn<QString>("data");
+  QTest::addColumn<QString>("file");
+  QTest::newRow("UHF, no file") << 244 << "" << false << "Data: ZL-6405s(UHF), band 450 - 470MHz"
+                                << "File: none (the data is not saved to a file)";
+  QTest::newRow("VHF, saved") << 242 << "vhf.dat" << false << "Data: ZL-6405s(VHF), band 136 - 174MHz"
+                              << "File: vhf.dat";
+  QTest::newRow("UHF, changed since saved") << 247 << "uhf.dat" << true << "Data: ZL-6405s(UHF), band 400 - 470MHz"
+                                            << "File: uhf.dat, with unsaved changes";
+}
+
+void TstLinkWindows::WriteWindowNamesWhatIsWritten() {
+  QFETCH(int, bandCode);
+  QFETCH(QString, saveAs);
+  QFETCH(bool, changed);
+  QFETCH(QString, data);
+  QFETCH(QString, file);
+  TFreshState state;
+  TMsgScript msgs;
+  TPty pty;
+  WritePortOverrides({{3, pty.Device}});
+  AppState.ComPort = "COM3";
+  SelectModel(bandCode, true);
+  AppState.Document.New();
+  QString error;
+  if (!saveAs.isEmpty()) QVERIFY2(AppState.Document.SaveTo(state.Path(saveAs), &error), qPrintable(error));
+  AppState.Modified = changed;
+
+  TfWriteRadio d;
+  d.show();
+  QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
+  QCOMPARE(d.lbPort->text(), "Port: COM3 (" + pty.Device + ")");
+  QCOMPARE(d.lbData->text(), data);
+  QCOMPARE(d.lbFile->text(), file);
+  QCOMPARE(d.lbFile->toolTip(), saveAs.isEmpty() ? QString() : state.Path(saveAs));
+  QVERIFY(d.lbOutcome->text().isEmpty());
+  for (QLabel *line : {d.lbPort, d.lbData, d.lbFile}) QVERIFY2(WhollyShown(line), qPrintable(line->objectName()));
+  QVERIFY(msgs.Calls.empty());
 }
 
 // Backup and verify from the write window: the backup lands in the user's data folder and its
@@ -296,6 +368,8 @@ void TstLinkWindows::WriteWindowBroken() {
   // The message is ComError as ever; its details say what the radio holds now, and it does.
   QCOMPARE(msgs.Texts(), QStringList{Messages.ComError});
   QCOMPARE(msgs.Calls.front().Details, details);
+  QCOMPARE(d.lbOutcome->text(), "The write broke off. " + details);
+  QVERIFY(WhollyShown(d.lbOutcome));   // the window grew for a long outcome
   const int split = stopAfter * 8;
   const QByteArray after = radio.Memory();
   QCOMPARE(after.left(split), AppState.Image.Bytes(16, split));
@@ -335,8 +409,10 @@ void TstLinkWindows::ForceQuestionDefaultsToNo() {
   QVERIFY(defaultNo);
   QVERIFY2(details.contains("ZL-6405s(VHF) (model code 5405)") && details.contains("ZL-6405s(UHF) (model code 6405)"),
            qPrintable(details));
-  // Enter answered No: nothing was written.
+  // Enter answered No: nothing was written, and the window says so.
   QCOMPARE(d.Engine.Outcome(), TLinkOutcome::Declined);
+  QCOMPARE(d.lbOutcome->text(), QString("Not written: the radio is of another model (model code 5405) and you chose "
+                                        "not to force the write; the radio is unchanged."));
   d.btnCancel->click();
   QCOMPARE(radio.Memory(), vhf);
 }
@@ -344,15 +420,19 @@ void TstLinkWindows::ForceQuestionDefaultsToNo() {
 void TstLinkWindows::WindowsCloseWithoutPort_data() {
   QTest::addColumn<bool>("write");
   QTest::addColumn<bool>("held");   // the device exists and another program holds it
-  QTest::newRow("read") << false << false;
-  QTest::newRow("write") << true << false;
-  QTest::newRow("read, port held by another program") << false << true;
-  QTest::newRow("write, port held by another program") << true << true;
+  QTest::addColumn<QString>("outcome");
+  const QString notRead = "Not read: the port could not be opened.";
+  const QString notWritten = "Not written: the port could not be opened; the radio is unchanged.";
+  QTest::newRow("read") << false << false << notRead;
+  QTest::newRow("write") << true << false << notWritten;
+  QTest::newRow("read, port held by another program") << false << true << notRead;
+  QTest::newRow("write, port held by another program") << true << true << notWritten;
 }
 
 void TstLinkWindows::WindowsCloseWithoutPort() {
   QFETCH(bool, write);
   QFETCH(bool, held);
+  QFETCH(QString, outcome);
   TFreshState state;
   TMsgScript msgs;
   TPty pty;
@@ -374,6 +454,8 @@ void TstLinkWindows::WindowsCloseWithoutPort() {
   const QString details = msgs.Calls.front().Details;
   QVERIFY2(details.contains(device), qPrintable(details));
   if (held) QVERIFY2(details.contains("in use by another program"), qPrintable(details));
+  QCOMPARE(d->lbPort->text(), "Port: COM7 (" + device + ")");
+  QCOMPARE(d->lbOutcome->text(), outcome);
   if (!write) QVERIFY(!static_cast<TfReadRadio &>(*d).ReadDone);
 }
 

@@ -7,6 +7,7 @@
 #include "core/IniFile.h"
 #include "core/Language.h"
 #include "core/Settings.h"
+#include "identity/PassWord.h"
 #include "shell/FrmAbout.h"
 #include "shell/MainFrm.h"
 #include "shell/Model.h"
@@ -198,6 +199,51 @@ private slots:
       }
     }
     mainFrm.CloseAgreed = true;
+  }
+
+  // The shipped English file spells its texts right; the built-in texts, used without a file,
+  // stay as they are. A row without a window is a message key.
+  void englishFileSpelling_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("builtIn");
+    QTest::addColumn<QString>("shipped");
+    QTest::newRow("OutRange") << "" << "OutRange" << "Frequecy is Out of range." << "Frequency is Out of range.";
+    QTest::newRow("ErrRange") << "" << "ErrRange" << "The frequecy number come amiss!"
+                              << "The frequency number come amiss!";
+    QTest::newRow("LPortError") << "" << "LPortError" << "Cannot Open Commcmication Port."
+                                << "Cannot Open Communication Port.";
+    QTest::newRow("PwdError") << "" << "PwdError" << "Pass Word Wrong." << "Password Wrong.";
+    QTest::newRow("channel edit, receive tone") << "fBInfoEdit" << "Label4" << "QT/DQT Deconde" << "QT/DQT Decode";
+    QTest::newRow("password window") << "fPassWord" << "fPassWord" << "PassWord" << "Password";
+    QTest::newRow("password") << "fPassWord" << "Label1" << "PassWard" << "Password";
+    QTest::newRow("new password") << "fPassWord" << "Label2" << "New PassWard" << "New Password";
+  }
+  void englishFileSpelling() {
+    QFETCH(QString, window);
+    QFETCH(QString, key);
+    QFETCH(QString, builtIn);
+    QFETCH(QString, shipped);
+    const auto text = [&]() -> QString {
+      if (window.isEmpty()) {
+        LoadMessages(QStringLiteral("English"));
+        int count = 0;
+        const TMessageKey *keys = MessageKeys(count);
+        for (int i = 0; i < count; ++i)
+          if (key == QLatin1String(keys[i].Key)) return Messages.*(keys[i].Field);
+        return QStringLiteral("no message key ") + key;
+      }
+      std::unique_ptr<QWidget> w;
+      if (window == QLatin1String("fBInfoEdit")) w = std::make_unique<TfBInfoEdit>();
+      else w = std::make_unique<TfPassWord>();
+      const QString before = w->findChild<QLabel *>(key) ? w->findChild<QLabel *>(key)->text() : w->windowTitle();
+      if (before != builtIn) return QStringLiteral("built in: ") + before;
+      TranslateForm(w.get(), QStringLiteral("English"), true);
+      return key == window ? w->windowTitle() : w->findChild<QLabel *>(key)->text();
+    };
+    QCOMPARE(text(), builtIn);   // no English file beside the program: the built-in text
+    QVERIFY(QFile::copy(QStringLiteral(ZL_RESOURCES "/English.Ini"), State->Path(QStringLiteral("English.Ini"))));
+    QCOMPARE(text(), shipped);
   }
 
   void chineseTranslatesTheWindows() {
