@@ -9,6 +9,7 @@
 #include "core/MacType.h"
 #include "core/ReportRows.h"
 #include "core/Maindb.h"
+#include "core/RecentFiles.h"
 #include "core/Settings.h"
 #include "core/ShowMsg.h"
 #include "functions/EmbeddedMessage.h"
@@ -58,6 +59,7 @@
 
 namespace {
 constexpr int ChildLeft = 20, ChildTop = 20;
+constexpr int RecentEntryWidth = 480;   // pixels; a longer path loses its middle
 constexpr int ClockInterval = 1000;
 const int PanelWidths[7] = {50, 80, 120, 120, 120, 120, 100};
 constexpr int PortPanel = 3;
@@ -183,6 +185,7 @@ TfMainFrm::TfMainFrm(QWidget *parent) : QMainWindow(parent) {
   lCom->hide();
 
   BuildMenus();
+  BuildRecentMenu();
   BuildToolbar();
   BuildNavigator();
   BuildStatusBar();
@@ -247,6 +250,34 @@ void TfMainFrm::BuildMenus() {
   nBar->setCheckable(true);
   nBar->setChecked(true);
   connect(nBar, &QAction::toggled, this, [this](bool on) { MainBar->setVisible(on); });
+}
+
+// Filled each time the File menu opens (not at start-up, which need not read the list), so that
+// it also shows what a second copy of the program has added since.
+void TfMainFrm::BuildRecentMenu() {
+  nRecent = new QMenu(QStringLiteral("&Recent Files"), this);
+  nRecent->setObjectName(QStringLiteral("nRecent"));
+  nFile->insertMenu(N11, nRecent);   // after the commands on files, before printing
+  nRecentClear = new QAction(QStringLiteral("&Clear List"), this);
+  nRecentClear->setObjectName(QStringLiteral("nRecentClear"));
+  connect(nRecentClear, &QAction::triggered, this, [] { ClearRecentFiles(); });
+  connect(nFile, &QMenu::aboutToShow, this, &TfMainFrm::FillRecentMenu);
+}
+
+void TfMainFrm::FillRecentMenu() {
+  nRecent->clear();
+  const QStringList files = RecentFiles();
+  for (int i = 0; i < files.size(); ++i) {
+    const QString path = QDir::toNativeSeparators(files[i]);
+    QString shown = nRecent->fontMetrics().elidedText(path, Qt::ElideMiddle, RecentEntryWidth);
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));   // a name's '&' is no shortcut
+    QAction *a = nRecent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+    a->setStatusTip(path);
+    connect(a, &QAction::triggered, this, [this, file = files[i]] { OpenRecentFile(file); });
+  }
+  nRecent->addSeparator();
+  nRecent->addAction(nRecentClear);
+  nRecent->menuAction()->setEnabled(!files.isEmpty());
 }
 
 void TfMainFrm::BuildToolbar() {
@@ -601,6 +632,19 @@ bool TfMainFrm::AskSaveChanges() {
 }
 
 void TfMainFrm::LoadFile(const QString &path) { DocumentCommand(AppState.Document.Load(path)); }
+
+void TfMainFrm::OpenRecentFile(const QString &path) {
+  if (TfChInfo *t = ChInfo()) t->HideEditors();
+  if (!QFileInfo::exists(path)) {
+    ForgetRecentFile(path);
+    ShowMsg(Messages.Confirmation,
+            QStringLiteral("\"%1\" is no longer there. It has been taken off the list of recent files.")
+                .arg(QDir::toNativeSeparators(path)),
+            MsgInfo);
+    return;
+  }
+  DocumentCommand(AppState.Document.AskSaveChanges(Chooser()) && AppState.Document.Load(path));
+}
 
 bool TfMainFrm::SaveFile() {
   const bool saved = AppState.Document.Save(Chooser());

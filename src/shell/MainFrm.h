@@ -51,6 +51,10 @@ public:
   void AfterRead();
   bool SaveFile();                       // Save: true when the image reached a file
   void LoadFile(const QString &path);    // loads a data file into the document, as Open does
+  // An entry of Recent Files: a file that is gone leaves the list with a message; otherwise the
+  // unsaved-changes question, then the file loads as with Open.
+  void OpenRecentFile(const QString &path);
+  void FillRecentMenu();                 // the entries of Recent Files, from the list kept now
   QWidget *Child(int command) const;     // the open child window of a command, or nullptr
   TfChInfo *ChInfo() const;
   TfBInfoEdit *BInfoEdit() const;
@@ -67,6 +71,8 @@ public:
   bool CloseAgreed = false;              // the user agreed to end the program
 
   QMenu *nFile, *nEdit, *nProgram, *nSetup, *nView, *nWindow, *nHelp;
+  QMenu *nRecent;                        // in File, after Export Channels
+  QAction *nRecentClear;
   QAction *N1, *O1, *S2, *A1, *nImportList, *nExportList, *N11, *P2, *V2, *N3, *nExit;
   QAction *nChInfo, *nChEdit, *D1, *nKey, *nVox, *nOpt, *nInfo, *D5, *P0, *E10, *E11;
   QAction *R1, *W2, *nCompare, *N2;
@@ -94,6 +100,7 @@ protected:
 
 private:
   void BuildMenus();
+  void BuildRecentMenu();
   void BuildToolbar();
   void BuildNavigator();
   void BuildStatusBar();

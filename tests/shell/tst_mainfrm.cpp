@@ -72,6 +72,20 @@ QList<QPair<QString, QImage>> HelpPictures(QTextBrowser *browser) {
   return pictures;
 }
 
+// The entries of File, Recent Files, as the File menu shows them when it opens.
+QList<QAction *> RecentEntries(TfMainFrm &w) {
+  emit w.nFile->aboutToShow();
+  QList<QAction *> entries;
+  for (QAction *a : w.nRecent->actions())
+    if (!a->isSeparator() && a != w.nRecentClear) entries << a;
+  return entries;
+}
+QStringList RecentPaths(TfMainFrm &w) {
+  QStringList paths;
+  for (const QAction *a : RecentEntries(w)) paths << a->statusTip();
+  return paths;
+}
+
 // Settings whose port has no device, so that the read and write windows touch no real port.
 void PortWithoutDevice(const TFreshState &state) {
   WriteFile(state.Path(QStringLiteral("SysInfo.Ini")), "[SysInfo]\nCom=COM1\n[Ports]\nCOM1=\n");
@@ -188,6 +202,75 @@ private slots:
     Files->Answer(QString());
     W->RunCommand(Cmd::Save);   // asks for a name again
     QCOMPARE(Files->Kinds.size(), size_t(3));
+  }
+
+  // Files saved and opened go first on File, Recent Files, once each, and open from there; the
+  // dialogs start in the folder last used. Both are there again at the next start.
+  void recentFiles() {
+    Start();
+    const QList<QAction *> file = W->nFile->actions();
+    QCOMPARE(file.value(file.indexOf(W->nExportList) + 1), W->nRecent->menuAction());
+    QVERIFY(RecentEntries(*W).isEmpty());
+    QVERIFY(!W->nRecent->menuAction()->isEnabled());
+    QVERIFY(QDir(State->Dir.path()).mkdir(QStringLiteral("a&b")));
+    const QString a = State->Path(QStringLiteral("a&b/a.dat")), b = State->Path(QStringLiteral("b.dat")),
+                  c = State->Path(QStringLiteral("c.dat"));
+    Files->Answer(a);
+    W->RunCommand(Cmd::Save);
+    TypeRx(*W, 1, QStringLiteral("460.0125"));
+    Files->Answer(b);
+    W->RunCommand(Cmd::SaveAs);
+    W->RunCommand(Cmd::New);
+    Files->Answer(a);
+    W->RunCommand(Cmd::Open);
+    QCOMPARE(Files->Folders, (QStringList{QString(), State->Path(QStringLiteral("a&b")), State->Dir.path()}));
+    QCOMPARE(RecentPaths(*W), (QStringList{a, b}));
+    QVERIFY(W->nRecent->menuAction()->isEnabled());
+    QCOMPARE(RecentEntries(*W)[0]->text(), QStringLiteral("&1 ") + QString(a).replace('&', QStringLiteral("&&")));
+    RecentEntries(*W)[1]->trigger();
+    QCOMPARE(W->windowTitle(), QStringLiteral("ZL-6405s [%1]").arg(b));
+    QVERIFY(ReadChannel(1).Present);
+    QCOMPARE(RecentPaths(*W), (QStringList{b, a}));
+    // A file given at start-up counts as opened.
+    QVERIFY(QFile::copy(b, c));
+    W->LoadFile(c);
+    QCOMPARE(Files->Kinds.size(), size_t(3));
+    Msgs->Answer(MsgYes);   // ExitProgram
+    W->close();
+    W.reset();
+    DataModuleCreate(State->Dir.path());
+    Start();
+    QCOMPARE(RecentPaths(*W), (QStringList{c, b, a}));
+    W->RunCommand(Cmd::Open);   // cancelled
+    QCOMPARE(Files->Folders.back(), State->Dir.path());
+    W->nRecentClear->trigger();
+    QVERIFY(RecentEntries(*W).isEmpty());
+  }
+
+  // An entry whose file has gone leaves the list with a message, and the document stays as it
+  // is; one that is there asks about unsaved work first, as Open does.
+  void recentFileMissing() {
+    Start();
+    const QString gone = State->Path(QStringLiteral("gone.dat")), kept = State->Path(QStringLiteral("kept.dat"));
+    for (const QString &path : {gone, kept}) {
+      Files->Answer(path);
+      W->RunCommand(Cmd::SaveAs);
+    }
+    QVERIFY(QFile::remove(gone));
+    TypeRx(*W, 1, QStringLiteral("460.0125"));
+    RecentEntries(*W)[1]->trigger();
+    QCOMPARE(Msgs->Calls.size(), size_t(1));
+    QCOMPARE(Msgs->Calls[0].Kind, MsgInfo);
+    QVERIFY2(Msgs->Calls[0].Text.contains(gone), qPrintable(Msgs->Calls[0].Text));
+    QCOMPARE(RecentPaths(*W), QStringList{kept});
+    QVERIFY(AppState.Modified);
+    QCOMPARE(W->windowTitle(), QStringLiteral("ZL-6405s [%1]").arg(kept));
+    Msgs->Clear();
+    Msgs->Answer(MsgNo);
+    RecentEntries(*W)[0]->trigger();
+    QCOMPARE(Msgs->Texts(), QStringList{Messages.SaveProgram});
+    QVERIFY(!AppState.Modified);
+    QVERIFY(!ReadChannel(1).Present);
   }
 
   void newWithChangesAsksOnce() {
