@@ -49,6 +49,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
@@ -56,6 +57,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 constexpr int ChildLeft = 20, ChildTop = 20;
@@ -394,6 +396,9 @@ void TfMainFrm::paintEvent(QPaintEvent *e) {
 
 bool TfMainFrm::event(QEvent *e) {
   if (e->type() != AfterFirstPaintEvent) return QMainWindow::event(e);
+  // The child windows opened before the document area had its size on the screen.
+  for (QMdiSubWindow *sub : Mdi->subWindowList())
+    if (!sub->isMinimized() && !sub->isMaximized()) sub->setGeometry(FittedGeometry(sub, sub->pos()));
   for (const TToolDef &d : ToolDefs)
     if (d.Member == &M::ToolButton3) ToolButton3->setIcon(ToolIcon(d, style()));
   return true;
@@ -459,9 +464,9 @@ QWidget *TfMainFrm::OpenChild(int command) {
     ReleaseShortcuts(sub, MenuShortcuts());
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(windowIcon());
-    sub->move(ChildLeft, ChildTop);
     sub->show();
     sub->adjustSize();
+    PlaceChild(sub);
   } else {
     sub->show();
   }
@@ -469,6 +474,35 @@ QWidget *TfMainFrm::OpenChild(int command) {
   Mdi->setActiveSubWindow(sub);
   sub->widget()->setFocus();
   return sub->widget();
+}
+
+// A new child window opens one title bar below and right of the last one opened, so that every
+// title stays in sight; at the top left when there is none, or when it would not fit there.
+void TfMainFrm::PlaceChild(QMdiSubWindow *sub) {
+  QPoint at(ChildLeft, ChildTop);
+  // A closed window lingers until the event loop deletes it: it no longer counts.
+  if (LastChild && LastChild->isVisible() && !LastChild->isMinimized() && !LastChild->isMaximized()) {
+    QStyleOptionTitleBar option;
+    option.initFrom(sub);
+    const int step = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
+    const QPoint next = LastChild->pos() + QPoint(step, step);
+    if (Mdi->viewport()->rect().contains(QRect(next, FittedGeometry(sub, at).size()))) at = next;
+  }
+  sub->setGeometry(FittedGeometry(sub, at));
+  LastChild = sub;
+}
+
+// A child window at a place, within the document area: no larger than the room from there to the
+// area's far edges, or, where it needs more, moved up and left as far as that takes. Never larger
+// than the area. Until the main window is on the screen its area has no size of its own yet (a
+// maximised window gets it from the window manager afterwards): the window stays as it is.
+QRect TfMainFrm::FittedGeometry(const QMdiSubWindow *sub, const QPoint &at) const {
+  if (!windowHandle() || !windowHandle()->isExposed()) return QRect(at, sub->size());
+  const QSize area = Mdi->viewport()->size();
+  const QSize size = sub->size()
+                         .boundedTo(area - QSize(at.x(), at.y()))
+                         .expandedTo(sub->minimumSizeHint().boundedTo(area));
+  return QRect(QPoint(qMin(at.x(), area.width() - size.width()), qMin(at.y(), area.height() - size.height())), size);
 }
 
 void TfMainFrm::CloseAllChildren() {

@@ -106,6 +106,8 @@ private:
   void BuildStatusBar();
   void FormShow();
   QWidget *CreateChild(int command);
+  void PlaceChild(QMdiSubWindow *sub);
+  QRect FittedGeometry(const QMdiSubWindow *sub, const QPoint &at) const;
   QList<QKeySequence> MenuShortcuts() const;   // the keys of the menu entries
   TChooseFile Chooser();                 // the open and save dialogs, for the document
   void DocumentCommand(bool done, bool replaces = true);
@@ -118,5 +120,6 @@ private:
   bool Shown = false;
   bool Painted = false;
   std::map<int, QPointer<QMdiSubWindow>> Children;
+  QPointer<QMdiSubWindow> LastChild;     // the child window opened last; null once deleted
   QTreeWidgetItem *ChannelsNode = nullptr;
 };

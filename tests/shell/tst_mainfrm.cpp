@@ -85,6 +85,7 @@ QStringList RecentPaths(TfMainFrm &w) {
   for (const QAction *a : RecentEntries(w)) paths << a->statusTip();
   return paths;
 }
+QMdiSubWindow *SubWindow(QWidget *child) { return qobject_cast<QMdiSubWindow *>(child->parentWidget()); }
 
 // Settings whose port has no device, so that the read and write windows touch no real port.
 void PortWithoutDevice(const TFreshState &state) {
@@ -100,8 +101,9 @@ class TstMainFrm : public QObject {
   std::unique_ptr<TFileScript> Files;
   std::unique_ptr<TfMainFrm> W;
 
-  void Start() {
+  void Start(const QSize &size = QSize()) {
     W = std::make_unique<TfMainFrm>();
+    if (size.isValid()) W->resize(size);
     W->show();
     Activate(W.get());
   }
@@ -516,6 +518,30 @@ private slots:
     W->RunCommand(Cmd::ChInfo);
     QCOMPARE(OpenSubWindows(*W), 1);
     QVERIFY(W->ChInfo());
+  }
+
+  // Each new child window opens one title bar below and right of the last one opened, and none
+  // is larger than the document area: not the channel table of the first showing either, whose
+  // area has its size only once the window is on the screen.
+  void childWindowsCascadeAndFit() {
+    Start(QSize(1000, 760));
+    QList<QMdiSubWindow *> subs{SubWindow(W->ChInfo())};
+    QTRY_VERIFY(W->Mdi->viewport()->rect().contains(subs[0]->geometry()));
+    for (int c : {int(Cmd::KeyFun), int(Cmd::VoxFun), int(Cmd::InfoMsg)}) subs << SubWindow(W->OpenChild(c));
+    const int step = subs[1]->y() - subs[0]->y();
+    QVERIFY(step >= 10);
+    for (int i = 1; i < subs.size(); ++i) QCOMPARE(subs[i]->pos(), subs[i - 1]->pos() + QPoint(step, step));
+    for (QMdiSubWindow *sub : subs) QVERIFY(W->Mdi->viewport()->rect().contains(sub->geometry()));
+    // Closed windows count no longer, though they are deleted only later.
+    W->RunCommand(Cmd::CloseAll);
+    QCOMPARE(SubWindow(W->OpenChild(Cmd::KeyFun))->pos(), QPoint(20, 20));
+    W.reset();
+    Start(QSize(480, 360));
+    const QSize wanted = SubWindow(W->ChInfo())->sizeHint();
+    QTRY_VERIFY(W->Mdi->viewport()->rect().contains(SubWindow(W->ChInfo())->geometry()));
+    QVERIFY(SubWindow(W->ChInfo())->width() < wanted.width());
+    QMdiSubWindow *opt = SubWindow(W->OpenChild(Cmd::OptFun));
+    QVERIFY(W->Mdi->viewport()->rect().contains(opt->geometry()));
   }
 
   // A settings file that cannot be written at exit is reported in a box, not only on standard
