@@ -465,8 +465,13 @@ QWidget *TfMainFrm::OpenChild(int command) {
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(windowIcon());
     sub->show();
+    // Beside a maximised window a new one shows maximised too: it gets its own size and place for
+    // when it is restored (sized while maximised, it would stay marked so at that size).
+    const bool maximized = sub->isMaximized();
+    if (maximized) sub->showNormal();
     sub->adjustSize();
     PlaceChild(sub);
+    if (maximized) sub->showMaximized();
   } else {
     sub->show();
   }

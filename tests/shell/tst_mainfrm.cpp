@@ -535,6 +535,15 @@ private slots:
     // Closed windows count no longer, though they are deleted only later.
     W->RunCommand(Cmd::CloseAll);
     QCOMPARE(SubWindow(W->OpenChild(Cmd::KeyFun))->pos(), QPoint(20, 20));
+    // Beside a maximised window a new one opens maximised, filling the area, and is restored to
+    // a size and place of its own.
+    SubWindow(W->Child(Cmd::KeyFun))->showMaximized();
+    QMdiSubWindow *vox = SubWindow(W->OpenChild(Cmd::VoxFun));
+    QVERIFY(vox->isMaximized());
+    QCOMPARE(vox->geometry(), W->Mdi->viewport()->rect());
+    vox->showNormal();
+    QCOMPARE(vox->size(), vox->sizeHint());
+    QVERIFY(vox->x() >= 20 && vox->y() >= 20);
     W.reset();
     Start(QSize(480, 360));
     const QSize wanted = SubWindow(W->ChInfo())->sizeHint();
