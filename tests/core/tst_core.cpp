@@ -37,6 +37,13 @@ QByteArray Gbk(const QString &s) {
   QStringEncoder enc("GB18030");
   return enc.encode(s);
 }
+
+// A settings file as a user's may be: a comment, CRLF line ends, a display name in GBK, the
+// program's keys and a section of another part.
+QByteArray UsersSettings() {
+  return "; our radios\r\n[SysInfo]\r\nCom=COM1\r\nHelp=ZL\r\n" + Gbk("Chinese=中文|英文") +
+         "\r\nDefaultLanguage=1\r\nPicID=7\r\n[Ports]\r\nCOM3=/dev/ttyUSB0\r\n";
+}
 }
 
 class TestCore : public QObject {
@@ -160,8 +167,7 @@ private slots:
   // Only Com, DefaultLanguage and PicID are rewritten; every other byte stays.
   void saveSettingsKeepsOtherLines() {
     TFreshState state(false);
-    const QByteArray before = "; our radios\r\n[SysInfo]\r\nCom=COM1\r\nHelp=ZL\r\n" + Gbk("Chinese=中文|英文") +
-                              "\r\nDefaultLanguage=1\r\nPicID=7\r\n[Ports]\r\nCOM3=/dev/ttyUSB0\r\n";
+    const QByteArray before = UsersSettings();
     WriteFile(state.Path("SysInfo.Ini"), before);
     DataModuleCreate(state.Dir.path());
     AppState.ComPort = "COM4";
@@ -247,8 +253,7 @@ private slots:
   // file stays as it was, whatever its encoding and line ends, and the program's keys too.
   void recentFilesKeepOtherLines() {
     TFreshState state(false);
-    const QByteArray before = "; our radios\r\n[SysInfo]\r\nCom=COM1\r\nHelp=ZL\r\n" + Gbk("Chinese=中文|英文") +
-                              "\r\nDefaultLanguage=1\r\nPicID=7\r\n[Ports]\r\nCOM3=/dev/ttyUSB0\r\n";
+    const QByteArray before = UsersSettings();
     WriteFile(state.Path("SysInfo.Ini"), before);
     DataModuleCreate(state.Dir.path());
     const QString radio = state.Path(QStringLiteral("电台/a.dat")), other = state.Path("b.dat");
