@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/Language.h"
 #include "core/MacType.h"
+#include "core/RecentFiles.h"
 #include "core/SafeFile.h"
 #include "core/ShowMsg.h"
 #include <stdexcept>
@@ -185,6 +186,12 @@ void TDocument::Notify() const {
   if (HistoryChanged) HistoryChanged();
 }
 
+// The user's own files go on the list of recent files; the list is a convenience, so a settings
+// file that cannot be written takes nothing from the open or the save (it is told at exit).
+void TDocument::NoteRecentFile() const {
+  if (IsCurrent()) RememberRecentFile(FileName);
+}
+
 bool TDocument::AskSaveChanges(const TChooseFile &choose) {
   if (!Modified) return true;
   if (ShowMsg(Messages.Confirmation, Messages.SaveProgram, MsgQuestion) != MsgYes) return true;
@@ -195,7 +202,10 @@ bool TDocument::Save(const TChooseFile &choose) {
   const QString path = FileName.isEmpty() ? choose(TFileDialogKind::Save) : FileName;
   if (path.isEmpty()) return false;
   QString error;
-  if (SaveTo(path, &error)) return true;
+  if (SaveTo(path, &error)) {
+    NoteRecentFile();
+    return true;
+  }
   ShowMsg(Messages.Confirmation, error, MsgInfo);
   return false;
 }
@@ -219,7 +229,10 @@ bool TDocument::OpenFile(const TChooseFile &choose) {
 
 bool TDocument::Load(const QString &path) {
   QString error;
-  if (Open(path, &error) == TOpenResult::Ok) return true;
+  if (Open(path, &error) == TOpenResult::Ok) {
+    NoteRecentFile();
+    return true;
+  }
   ShowMsg(Messages.Confirmation, error, MsgInfo);
   return false;
 }

@@ -57,7 +57,8 @@ public:
   void ApplyRead(const QByteArray &radioBytes);
 
   // The File commands with their questions (ShowMsg) and dialogs (choose). Each gives true when
-  // it went through: the image was replaced, or reached a file.
+  // it went through: the image was replaced, or reached a file. A file the program's document
+  // is saved to or opened from by them goes first on the list of recent files (core/RecentFiles.h).
   //
   // With unsaved changes, asks SaveProgram and on Yes saves. True when the image may now be
   // replaced: nothing to save, No, or saved. Yes and then no file written (dialog cancelled,
@@ -106,4 +107,5 @@ private:
   // The model of the image's band code made current (program's document only), then FixImage
   // with the band that selection gives.
   void SelectModelAndFix();
+  void NoteRecentFile() const;
 };

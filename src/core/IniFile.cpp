@@ -147,6 +147,11 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
   }
 }
 
+void TIniFile::DeleteKey(const QString &section, const QString &key) {
+  // The entry stays behind in Entries, where no line refers to it any more.
+  for (int i = FindKey(section, key); i >= 0; i = FindKey(section, key)) Lines.erase(Lines.begin() + i);
+}
+
 bool TIniFile::UpdateFile(QString *error) const {
   // Writing the few known keys over a file that was never read would lose all the rest.
   if (!Refusal.isEmpty()) {

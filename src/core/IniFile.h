@@ -21,6 +21,8 @@ public:
   QString ReadString(const QString &section, const QString &key, const QString &def) const;
   bool ValueExists(const QString &section, const QString &key) const;
   void WriteString(const QString &section, const QString &key, const QString &value);
+  // Takes the key's line out of the file (every line of it, should the key be there twice).
+  void DeleteKey(const QString &section, const QString &key);
   // Writes the file back; false with the system's reason on failure.
   bool UpdateFile(QString *error = nullptr) const;
   bool Exists() const { return Existed; }

@@ -10,6 +10,7 @@
 #include "core/MacType.h"
 #include "core/ReportRows.h"
 #include "core/Maindb.h"
+#include "core/RecentFiles.h"
 #include "core/Settings.h"
 #include "core/ShowMsg.h"
 #include "functions/EmbeddedMessage.h"
@@ -50,6 +51,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
@@ -57,10 +59,12 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <iterator>
 
 namespace {
 constexpr int ChildLeft = 20, ChildTop = 20;
+constexpr int RecentEntryWidth = 480;   // pixels; a longer path loses its middle
 constexpr int ClockInterval = 1000;
 const int PanelWidths[7] = {50, 80, 120, 120, 120, 120, 100};
 constexpr int PortPanel = 3;
@@ -190,6 +194,7 @@ TfMainFrm::TfMainFrm(QWidget *parent) : QMainWindow(parent) {
   lCom->hide();
 
   BuildMenus();
+  BuildRecentMenu();
   BuildToolbar();
   BuildNavigator();
   BuildStatusBar();
@@ -275,6 +280,34 @@ void TfMainFrm::BuildMenus() {
   nBar->setCheckable(true);
   nBar->setChecked(true);
   connect(nBar, &QAction::toggled, this, [this](bool on) { MainBar->setVisible(on); });
+}
+
+// Filled each time the File menu opens (not at start-up, which need not read the list), so that
+// it also shows what a second copy of the program has added since.
+void TfMainFrm::BuildRecentMenu() {
+  nRecent = new QMenu(QStringLiteral("&Recent Files"), this);
+  nRecent->setObjectName(QStringLiteral("nRecent"));
+  nFile->insertMenu(N11, nRecent);   // after the commands on files, before printing
+  nRecentClear = new QAction(QStringLiteral("&Clear List"), this);
+  nRecentClear->setObjectName(QStringLiteral("nRecentClear"));
+  connect(nRecentClear, &QAction::triggered, this, [] { ClearRecentFiles(); });
+  connect(nFile, &QMenu::aboutToShow, this, &TfMainFrm::FillRecentMenu);
+}
+
+void TfMainFrm::FillRecentMenu() {
+  nRecent->clear();
+  const QStringList files = RecentFiles();
+  for (int i = 0; i < files.size(); ++i) {
+    const QString path = QDir::toNativeSeparators(files[i]);
+    QString shown = nRecent->fontMetrics().elidedText(path, Qt::ElideMiddle, RecentEntryWidth);
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));   // a name's '&' is no shortcut
+    QAction *a = nRecent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+    a->setStatusTip(path);
+    connect(a, &QAction::triggered, this, [this, file = files[i]] { OpenRecentFile(file); });
+  }
+  nRecent->addSeparator();
+  nRecent->addAction(nRecentClear);
+  nRecent->menuAction()->setEnabled(!files.isEmpty());
 }
 
 void TfMainFrm::BuildToolbar() {
@@ -407,6 +440,9 @@ void TfMainFrm::paintEvent(QPaintEvent *e) {
 
 bool TfMainFrm::event(QEvent *e) {
   if (e->type() != AfterFirstPaintEvent) return QMainWindow::event(e);
+  // The child windows opened before the document area had its size on the screen.
+  for (QMdiSubWindow *sub : Mdi->subWindowList())
+    if (!sub->isMinimized() && !sub->isMaximized()) sub->setGeometry(FittedGeometry(sub, sub->pos()));
   for (const TToolDef &d : ToolDefs)
     if (d.Member == &M::ToolButton3) ToolButton3->setIcon(ToolIcon(d, style()));
   return true;
@@ -477,9 +513,14 @@ QWidget *TfMainFrm::OpenChild(int command) {
     ReleaseShortcuts(sub, MenuShortcuts());
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(windowIcon());
-    sub->move(ChildLeft, ChildTop);
     sub->show();
+    // Beside a maximised window a new one shows maximised too: it gets its own size and place for
+    // when it is restored (sized while maximised, it would stay marked so at that size).
+    const bool maximized = sub->isMaximized();
+    if (maximized) sub->showNormal();
     sub->adjustSize();
+    PlaceChild(sub);
+    if (maximized) sub->showMaximized();
   } else {
     sub->show();
   }
@@ -487,6 +528,35 @@ QWidget *TfMainFrm::OpenChild(int command) {
   Mdi->setActiveSubWindow(sub);
   sub->widget()->setFocus();
   return sub->widget();
+}
+
+// A new child window opens one title bar below and right of the last one opened, so that every
+// title stays in sight; at the top left when there is none, or when it would not fit there.
+void TfMainFrm::PlaceChild(QMdiSubWindow *sub) {
+  QPoint at(ChildLeft, ChildTop);
+  // A closed window lingers until the event loop deletes it: it no longer counts.
+  if (LastChild && LastChild->isVisible() && !LastChild->isMinimized() && !LastChild->isMaximized()) {
+    QStyleOptionTitleBar option;
+    option.initFrom(sub);
+    const int step = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
+    const QPoint next = LastChild->pos() + QPoint(step, step);
+    if (Mdi->viewport()->rect().contains(QRect(next, FittedGeometry(sub, at).size()))) at = next;
+  }
+  sub->setGeometry(FittedGeometry(sub, at));
+  LastChild = sub;
+}
+
+// A child window at a place, within the document area: no larger than the room from there to the
+// area's far edges, or, where it needs more, moved up and left as far as that takes. Never larger
+// than the area. Until the main window is on the screen its area has no size of its own yet (a
+// maximised window gets it from the window manager afterwards): the window stays as it is.
+QRect TfMainFrm::FittedGeometry(const QMdiSubWindow *sub, const QPoint &at) const {
+  if (!windowHandle() || !windowHandle()->isExposed()) return QRect(at, sub->size());
+  const QSize area = Mdi->viewport()->size();
+  const QSize size = sub->size()
+                         .boundedTo(area - QSize(at.x(), at.y()))
+                         .expandedTo(sub->minimumSizeHint().boundedTo(area));
+  return QRect(QPoint(qMin(at.x(), area.width() - size.width()), qMin(at.y(), area.height() - size.height())), size);
 }
 
 void TfMainFrm::CloseAllChildren() {
@@ -662,6 +732,19 @@ bool TfMainFrm::AskSaveChanges() {
 }
 
 void TfMainFrm::LoadFile(const QString &path) { DocumentCommand(AppState.Document.Load(path)); }
+
+void TfMainFrm::OpenRecentFile(const QString &path) {
+  if (TfChInfo *t = ChInfo()) t->HideEditors();
+  if (!QFileInfo::exists(path)) {
+    ForgetRecentFile(path);
+    ShowMsg(Messages.Confirmation,
+            QStringLiteral("\"%1\" is no longer there. It has been taken off the list of recent files.")
+                .arg(QDir::toNativeSeparators(path)),
+            MsgInfo);
+    return;
+  }
+  DocumentCommand(AppState.Document.AskSaveChanges(Chooser()) && AppState.Document.Load(path));
+}
 
 bool TfMainFrm::SaveFile() {
   const bool saved = AppState.Document.Save(Chooser());

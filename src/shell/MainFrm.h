@@ -52,6 +52,10 @@ public:
   void AfterRead();
   bool SaveFile();                       // Save: true when the image reached a file
   void LoadFile(const QString &path);    // loads a data file into the document, as Open does
+  // An entry of Recent Files: a file that is gone leaves the list with a message; otherwise the
+  // unsaved-changes question, then the file loads as with Open.
+  void OpenRecentFile(const QString &path);
+  void FillRecentMenu();                 // the entries of Recent Files, from the list kept now
   QWidget *Child(int command) const;     // the open child window of a command, or nullptr
   TfChInfo *ChInfo() const;
   TfBInfoEdit *BInfoEdit() const;
@@ -68,6 +72,8 @@ public:
   bool CloseAgreed = false;              // the user agreed to end the program
 
   QMenu *nFile, *nEdit, *nProgram, *nSetup, *nView, *nWindow, *nHelp;
+  QMenu *nRecent;                        // in File, after Export Channels
+  QAction *nRecentClear;
   QAction *N1, *O1, *S2, *A1, *nImportList, *nExportList, *N11, *P2, *V2, *N3, *nExit;
   QAction *nChInfo, *nChEdit, *D1, *nKey, *nVox, *nOpt, *nInfo, *D5, *P0, *E10, *E11;
   QAction *nUndoLine, *nUndo, *nRedo, *nRowLine;
@@ -97,11 +103,14 @@ protected:
 
 private:
   void BuildMenus();
+  void BuildRecentMenu();
   void BuildToolbar();
   void BuildNavigator();
   void BuildStatusBar();
   void FormShow();
   QWidget *CreateChild(int command);
+  void PlaceChild(QMdiSubWindow *sub);
+  QRect FittedGeometry(const QMdiSubWindow *sub, const QPoint &at) const;
   QList<QKeySequence> MenuShortcuts() const;   // the keys of the menu entries
   TChooseFile Chooser();                 // the open and save dialogs, for the document
   void DocumentCommand(bool done, bool replaces = true);
@@ -116,5 +125,6 @@ private:
   bool Shown = false;
   bool Painted = false;
   std::map<int, QPointer<QMdiSubWindow>> Children;
+  QPointer<QMdiSubWindow> LastChild;     // the child window opened last; null once deleted
   QTreeWidgetItem *ChannelsNode = nullptr;
 };

@@ -1,9 +1,11 @@
 #include "ui/FileDialogs.h"
+#include "core/RecentFiles.h"
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
-QString DesktopDialog(QWidget *parent, TFileDialogKind kind) {
-  QFileDialog dialog(parent);
+QString DesktopDialog(QWidget *parent, TFileDialogKind kind, const QString &folder) {
+  QFileDialog dialog(parent, QString(), folder);
   const bool list = kind == TFileDialogKind::ImportList || kind == TFileDialogKind::ExportList;
   dialog.setNameFilter(list ? QStringLiteral("Channel List(*.csv)") : QStringLiteral("Data File(*.dat)"));
   dialog.setDefaultSuffix(list ? QStringLiteral("csv") : QStringLiteral("dat"));
@@ -24,7 +26,13 @@ TFileDialogHandler &Handler() {
 }
 }
 
-QString ChooseDataFile(QWidget *parent, TFileDialogKind kind) { return Handler()(parent, kind); }
+QString ChooseDataFile(QWidget *parent, TFileDialogKind kind) {
+  QString folder = RecentFolder();
+  if (!QFileInfo(folder).isDir()) folder.clear();   // gone since: the desktop's choice
+  const QString path = Handler()(parent, kind, folder);
+  if (!path.isEmpty()) RememberRecentFolder(QFileInfo(path).absolutePath());
+  return path;
+}
 
 TFileDialogHandler SetFileDialogHandler(TFileDialogHandler handler) {
   TFileDialogHandler old = Handler();

@@ -4,6 +4,7 @@
 #include "core/IniFile.h"
 #include "core/Language.h"
 #include "core/MacType.h"
+#include "core/RecentFiles.h"
 #include "core/Settings.h"
 #include "link/PortList.h"
 #include <QDir>
@@ -35,6 +36,13 @@ private:
 QByteArray Gbk(const QString &s) {
   QStringEncoder enc("GB18030");
   return enc.encode(s);
+}
+
+// A settings file as a user's may be: a comment, CRLF line ends, a display name in GBK, the
+// program's keys and a section of another part.
+QByteArray UsersSettings() {
+  return "; our radios\r\n[SysInfo]\r\nCom=COM1\r\nHelp=ZL\r\n" + Gbk("Chinese=中文|英文") +
+         "\r\nDefaultLanguage=1\r\nPicID=7\r\n[Ports]\r\nCOM3=/dev/ttyUSB0\r\n";
 }
 }
 
@@ -159,8 +167,7 @@ private slots:
   // Only Com, DefaultLanguage and PicID are rewritten; every other byte stays.
   void saveSettingsKeepsOtherLines() {
     TFreshState state(false);
-    const QByteArray before = "; our radios\r\n[SysInfo]\r\nCom=COM1\r\nHelp=ZL\r\n" + Gbk("Chinese=中文|英文") +
-                              "\r\nDefaultLanguage=1\r\nPicID=7\r\n[Ports]\r\nCOM3=/dev/ttyUSB0\r\n";
+    const QByteArray before = UsersSettings();
     WriteFile(state.Path("SysInfo.Ini"), before);
     DataModuleCreate(state.Dir.path());
     AppState.ComPort = "COM4";
@@ -212,6 +219,62 @@ private slots:
     AppState.LanguageIndex = 5;   // beyond the list: kept and written back
     QVERIFY(SaveSettings());
     QVERIFY(ReadFile(state.Path("SysInfo.Ini")).contains("DefaultLanguage=5"));
+  }
+
+  // Files remembered one after another (relative to the settings folder), and the list kept.
+  void recentFiles_data() {
+    QTest::addColumn<QStringList>("remembered");
+    QTest::addColumn<QStringList>("list");
+    QTest::newRow("newest first") << QStringList{"a.dat", "b.dat", "c.dat"} << QStringList{"c.dat", "b.dat", "a.dat"};
+    QTest::newRow("again: to the top, once") << QStringList{"a.dat", "b.dat", "c.dat", "a.dat"}
+                                             << QStringList{"a.dat", "c.dat", "b.dat"};
+    QTest::newRow("the same file by another path") << QStringList{"a.dat", "sub/../a.dat", "./a.dat"}
+                                                   << QStringList{"a.dat"};
+    QStringList nine;
+    for (int n = 1; n <= 9; ++n) nine << QStringLiteral("%1.dat").arg(n);
+    QTest::newRow("eight kept") << nine << QStringList{"9.dat", "8.dat", "7.dat", "6.dat", "5.dat", "4.dat", "3.dat", "2.dat"};
+    // A line break would end the settings line and start another one.
+    QTest::newRow("a name with a line break") << QStringList{"a.dat", "b\n[SysInfo]\nCom=COM9.dat"} << QStringList{"a.dat"};
+  }
+  void recentFiles() {
+    QFETCH(QStringList, remembered);
+    QFETCH(QStringList, list);
+    TFreshState state(false);
+    for (const QString &name : remembered) QVERIFY(RememberRecentFile(state.Path(name)));
+    QStringList expected;
+    for (const QString &name : list) expected << state.Path(name);
+    QCOMPARE(RecentFiles(), expected);
+    DataModuleCreate(state.Dir.path());   // the next start
+    QCOMPARE(RecentFiles(), expected);
+    QCOMPARE(AppState.ComPort, QStringLiteral("Com1"));
+  }
+
+  // The list and the dialogs' folder have a section of their own: every byte of the rest of the
+  // file stays as it was, whatever its encoding and line ends, and the program's keys too.
+  void recentFilesKeepOtherLines() {
+    TFreshState state(false);
+    const QByteArray before = UsersSettings();
+    WriteFile(state.Path("SysInfo.Ini"), before);
+    DataModuleCreate(state.Dir.path());
+    const QString radio = state.Path(QStringLiteral("电台/a.dat")), other = state.Path("b.dat");
+    QVERIFY(RememberRecentFile(radio));
+    QVERIFY(RememberRecentFile(other));
+    QCOMPARE(RecentFolder(), state.Dir.path());
+    QCOMPARE(ReadFile(state.Path("SysInfo.Ini")),
+             before + "[Recent]\r\nFolder=" + Gbk(state.Dir.path()) + "\r\nFile1=" + Gbk(other) + "\r\nFile2=" +
+                 Gbk(radio) + "\r\n");
+    QVERIFY(ForgetRecentFile(other));
+    QVERIFY(RememberRecentFolder(state.Path("sub")));
+    const QByteArray recent = "[Recent]\r\nFolder=" + Gbk(state.Path("sub")) + "\r\nFile1=" + Gbk(radio) + "\r\n";
+    QCOMPARE(ReadFile(state.Path("SysInfo.Ini")), before + recent);
+    // The next start reads them back (in GBK, as the file is), and the exit keeps them.
+    DataModuleCreate(state.Dir.path());
+    QCOMPARE(RecentFiles(), QStringList{radio});
+    QCOMPARE(RecentFolder(), state.Path("sub"));
+    QVERIFY(SaveSettings());
+    QCOMPARE(ReadFile(state.Path("SysInfo.Ini")), before + recent);
+    QVERIFY(ClearRecentFiles());
+    QCOMPARE(ReadFile(state.Path("SysInfo.Ini")), before + "[Recent]\r\nFolder=" + Gbk(state.Path("sub")) + "\r\n");
   }
 
   // A settings file that cannot be written is reported and the program goes on.

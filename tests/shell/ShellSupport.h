@@ -7,12 +7,14 @@
 #include <deque>
 #include <memory>
 
-// Answers the open and save dialogs from a queue of paths ("" = cancel) and records each call.
+// Answers the open and save dialogs from a queue of paths ("" = cancel) and records each call
+// with the folder the dialog started in.
 class TFileScript {
 public:
   TFileScript() {
-    Previous = SetFileDialogHandler([this](QWidget *, TFileDialogKind kind) {
+    Previous = SetFileDialogHandler([this](QWidget *, TFileDialogKind kind, const QString &folder) {
       Kinds.push_back(kind);
+      Folders << folder;
       if (Paths.empty()) return QString();
       const QString p = Paths.front();
       Paths.pop_front();
@@ -22,6 +24,7 @@ public:
   ~TFileScript() { SetFileDialogHandler(Previous); }
   void Answer(const QString &path) { Paths.push_back(path); }
   std::vector<TFileDialogKind> Kinds;
+  QStringList Folders;
   std::deque<QString> Paths;
 
 private:
@@ -42,8 +45,9 @@ struct TMainWindowFixture {
     Msgs = std::make_unique<TMsgScript>();
     Files = std::make_unique<TFileScript>();
   }
-  void OpenWindow() {
+  void OpenWindow(const QSize &size = QSize()) {
     W = std::make_unique<TfMainFrm>();
+    if (size.isValid()) W->resize(size);
     W->show();
     Activate(W.get());
   }

@@ -72,6 +72,21 @@ QList<QPair<QString, QImage>> HelpPictures(QTextBrowser *browser) {
   return pictures;
 }
 
+// The entries of File, Recent Files, as the File menu shows them when it opens.
+QList<QAction *> RecentEntries(TfMainFrm &w) {
+  emit w.nFile->aboutToShow();
+  QList<QAction *> entries;
+  for (QAction *a : w.nRecent->actions())
+    if (!a->isSeparator() && a != w.nRecentClear) entries << a;
+  return entries;
+}
+QStringList RecentPaths(TfMainFrm &w) {
+  QStringList paths;
+  for (const QAction *a : RecentEntries(w)) paths << a->statusTip();
+  return paths;
+}
+QMdiSubWindow *SubWindow(QWidget *child) { return qobject_cast<QMdiSubWindow *>(child->parentWidget()); }
+
 // Settings whose port has no device, so that the read and write windows touch no real port.
 void PortWithoutDevice(const TFreshState &state) {
   WriteFile(state.Path(QStringLiteral("SysInfo.Ini")), "[SysInfo]\nCom=COM1\n[Ports]\nCOM1=\n");
@@ -79,35 +94,13 @@ void PortWithoutDevice(const TFreshState &state) {
 }
 }
 
-class TstMainFrm : public QObject {
+class TstMainFrm : public QObject, TMainWindowFixture {
   Q_OBJECT
-  std::unique_ptr<TFreshState> State;
-  std::unique_ptr<TMsgScript> Msgs;
-  std::unique_ptr<TFileScript> Files;
-  std::unique_ptr<TfMainFrm> W;
-
-  void Start() {
-    W = std::make_unique<TfMainFrm>();
-    W->show();
-    Activate(W.get());
-  }
+  void Start(const QSize &size = QSize()) { OpenWindow(size); }
 
 private slots:
-  void init() {
-    State = std::make_unique<TFreshState>(false);
-    Msgs = std::make_unique<TMsgScript>();
-    Files = std::make_unique<TFileScript>();
-  }
-  void cleanup() {
-    if (W) {
-      AppState.Modified = false;
-      W->CloseAgreed = true;
-      W.reset();
-    }
-    Files.reset();
-    Msgs.reset();
-    State.reset();
-  }
+  void init() { SetUp(); }
+  void cleanup() { TearDown(); }
 
   void firstShowing() {
     AppState.Modified = true;
@@ -188,6 +181,75 @@ private slots:
     Files->Answer(QString());
     W->RunCommand(Cmd::Save);   // asks for a name again
     QCOMPARE(Files->Kinds.size(), size_t(3));
+  }
+
+  // Files saved and opened go first on File, Recent Files, once each, and open from there; the
+  // dialogs start in the folder last used. Both are there again at the next start.
+  void recentFiles() {
+    Start();
+    const QList<QAction *> file = W->nFile->actions();
+    QCOMPARE(file.value(file.indexOf(W->nExportList) + 1), W->nRecent->menuAction());
+    QVERIFY(RecentEntries(*W).isEmpty());
+    QVERIFY(!W->nRecent->menuAction()->isEnabled());
+    QVERIFY(QDir(State->Dir.path()).mkdir(QStringLiteral("a&b")));
+    const QString a = State->Path(QStringLiteral("a&b/a.dat")), b = State->Path(QStringLiteral("b.dat")),
+                  c = State->Path(QStringLiteral("c.dat"));
+    Files->Answer(a);
+    W->RunCommand(Cmd::Save);
+    TypeRx(*W, 1, QStringLiteral("460.0125"));
+    Files->Answer(b);
+    W->RunCommand(Cmd::SaveAs);
+    W->RunCommand(Cmd::New);
+    Files->Answer(a);
+    W->RunCommand(Cmd::Open);
+    QCOMPARE(Files->Folders, (QStringList{QString(), State->Path(QStringLiteral("a&b")), State->Dir.path()}));
+    QCOMPARE(RecentPaths(*W), (QStringList{a, b}));
+    QVERIFY(W->nRecent->menuAction()->isEnabled());
+    QCOMPARE(RecentEntries(*W)[0]->text(), QStringLiteral("&1 ") + QString(a).replace('&', QStringLiteral("&&")));
+    RecentEntries(*W)[1]->trigger();
+    QCOMPARE(ShownTitle(*W), QStringLiteral("ZL-6405s [%1]").arg(b));
+    QVERIFY(ReadChannel(1).Present);
+    QCOMPARE(RecentPaths(*W), (QStringList{b, a}));
+    // A file given at start-up counts as opened.
+    QVERIFY(QFile::copy(b, c));
+    W->LoadFile(c);
+    QCOMPARE(Files->Kinds.size(), size_t(3));
+    Msgs->Answer(MsgYes);   // ExitProgram
+    W->close();
+    W.reset();
+    DataModuleCreate(State->Dir.path());
+    Start();
+    QCOMPARE(RecentPaths(*W), (QStringList{c, b, a}));
+    W->RunCommand(Cmd::Open);   // cancelled
+    QCOMPARE(Files->Folders.back(), State->Dir.path());
+    W->nRecentClear->trigger();
+    QVERIFY(RecentEntries(*W).isEmpty());
+  }
+
+  // An entry whose file has gone leaves the list with a message, and the document stays as it
+  // is; one that is there asks about unsaved work first, as Open does.
+  void recentFileMissing() {
+    Start();
+    const QString gone = State->Path(QStringLiteral("gone.dat")), kept = State->Path(QStringLiteral("kept.dat"));
+    for (const QString &path : {gone, kept}) {
+      Files->Answer(path);
+      W->RunCommand(Cmd::SaveAs);
+    }
+    QVERIFY(QFile::remove(gone));
+    TypeRx(*W, 1, QStringLiteral("460.0125"));
+    RecentEntries(*W)[1]->trigger();
+    QCOMPARE(Msgs->Calls.size(), size_t(1));
+    QCOMPARE(Msgs->Calls[0].Kind, MsgInfo);
+    QVERIFY2(Msgs->Calls[0].Text.contains(gone), qPrintable(Msgs->Calls[0].Text));
+    QCOMPARE(RecentPaths(*W), QStringList{kept});
+    QVERIFY(AppState.Modified);
+    QCOMPARE(ShownTitle(*W), QStringLiteral("ZL-6405s [%1]*").arg(kept));   // still the kept file's, unsaved
+    Msgs->Clear();
+    Msgs->Answer(MsgNo);
+    RecentEntries(*W)[0]->trigger();
+    QCOMPARE(Msgs->Texts(), QStringList{Messages.SaveProgram});
+    QVERIFY(!AppState.Modified);
+    QVERIFY(!ReadChannel(1).Present);
   }
 
   void newWithChangesAsksOnce() {
@@ -433,6 +495,39 @@ private slots:
     W->RunCommand(Cmd::ChInfo);
     QCOMPARE(OpenSubWindows(*W), 1);
     QVERIFY(W->ChInfo());
+  }
+
+  // Each new child window opens one title bar below and right of the last one opened, and none
+  // is larger than the document area: not the channel table of the first showing either, whose
+  // area has its size only once the window is on the screen.
+  void childWindowsCascadeAndFit() {
+    Start(QSize(1000, 760));
+    QList<QMdiSubWindow *> subs{SubWindow(W->ChInfo())};
+    QTRY_VERIFY(W->Mdi->viewport()->rect().contains(subs[0]->geometry()));
+    for (int c : {int(Cmd::KeyFun), int(Cmd::VoxFun), int(Cmd::InfoMsg)}) subs << SubWindow(W->OpenChild(c));
+    const int step = subs[1]->y() - subs[0]->y();
+    QVERIFY(step >= 10);
+    for (int i = 1; i < subs.size(); ++i) QCOMPARE(subs[i]->pos(), subs[i - 1]->pos() + QPoint(step, step));
+    for (QMdiSubWindow *sub : subs) QVERIFY(W->Mdi->viewport()->rect().contains(sub->geometry()));
+    // Closed windows count no longer, though they are deleted only later.
+    W->RunCommand(Cmd::CloseAll);
+    QCOMPARE(SubWindow(W->OpenChild(Cmd::KeyFun))->pos(), QPoint(20, 20));
+    // Beside a maximised window a new one opens maximised, filling the area, and is restored to
+    // a size and place of its own.
+    SubWindow(W->Child(Cmd::KeyFun))->showMaximized();
+    QMdiSubWindow *vox = SubWindow(W->OpenChild(Cmd::VoxFun));
+    QVERIFY(vox->isMaximized());
+    QCOMPARE(vox->geometry(), W->Mdi->viewport()->rect());
+    vox->showNormal();
+    QCOMPARE(vox->size(), vox->sizeHint());
+    QVERIFY(vox->x() >= 20 && vox->y() >= 20);
+    W.reset();
+    Start(QSize(480, 360));
+    const QSize wanted = SubWindow(W->ChInfo())->sizeHint();
+    QTRY_VERIFY(W->Mdi->viewport()->rect().contains(SubWindow(W->ChInfo())->geometry()));
+    QVERIFY(SubWindow(W->ChInfo())->width() < wanted.width());
+    QMdiSubWindow *opt = SubWindow(W->OpenChild(Cmd::OptFun));
+    QVERIFY(W->Mdi->viewport()->rect().contains(opt->geometry()));
   }
 
   // A settings file that cannot be written at exit is reported in a box, not only on standard
