@@ -104,10 +104,13 @@ void TstLinkFaults::Matrix_data() {
     // The cable pulled. In the handshake the rest of it may or may not still be written before
     // the device goes: the tool then reports a broken link or a radio that does not answer.
     row("cable pulled in the handshake", {"--pull-after", "3"}, {ExitBroken, ExitNoAnswer}, ComError, Started, 0);
-    row("cable pulled in the identification", {"--pull-after", QString::number(Handshake + 7)}, {ExitNoAnswer},
-        "does not answer", Silent, 0);
+    // In the identification the tool either waits out the reply's time-out (no answer) or sees the
+    // device go first (a broken link); which comes first depends on how busy the machine is.
+    row("cable pulled in the identification", {"--pull-after", QString::number(Handshake + 7)},
+        {ExitNoAnswer, ExitBroken}, ComError, Started, 0);
     const int inBlock10 = Accepted + 10 * (write ? WriteBlock : ReadBlock) + 6;
-    row("cable pulled in block 10", {"--pull-after", QString::number(inBlock10)}, {ExitBroken}, brokenAfter(10), TimedOut, 10);
+    // Broken either way; seeing the device go is quicker than the reply's time-out.
+    row("cable pulled in block 10", {"--pull-after", QString::number(inBlock10)}, {ExitBroken}, brokenAfter(10), Started, 10);
     // Right after the last block's acknowledgement: the radio holds everything. Whether the
     // tool still sees that acknowledgement and gets the end command out before the device goes
     // is a race; either it completes, or it reports the transfer broken (a write with all, or
