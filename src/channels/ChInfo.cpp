@@ -19,10 +19,12 @@ namespace {
 constexpr int RowHeight = 22;
 constexpr int ExtraWidth = 30;
 
-QComboBox *MakeList(QWidget *parent, const char *name, const QStringList &items, bool editable) {
+// A hidden list holds a column's entries, in the window's language, for its drop-downs. Not
+// editable even for the tones: that would make a line edit and a completer that are never used
+// (the drop-downs of the tone columns take typing themselves, TListDelegate).
+QComboBox *MakeList(QWidget *parent, const char *name, const QStringList &items) {
   auto *box = new QComboBox(parent);
   box->setObjectName(QString::fromLatin1(name));
-  box->setEditable(editable);
   box->addItems(items);
   box->hide();
   return box;
@@ -47,13 +49,13 @@ TfChInfo::TfChInfo(TChannelTableModel *model, QWidget *parent)
 
   const QStringList tones = ToneDropDownItems();
   const TChannelTexts texts = BuiltInChannelTexts();
-  cbQT = MakeList(this, "cbQT", tones, true);
-  cbDQT = MakeList(this, "cbDQT", tones, true);
-  cbfsgl = MakeList(this, "cbfsgl", texts.Power, false);
-  cbkz = MakeList(this, "cbkz", texts.Width, false);
-  cbHave = MakeList(this, "cbHave", texts.YesNo, false);
+  cbQT = MakeList(this, "cbQT", tones);
+  cbDQT = MakeList(this, "cbDQT", tones);
+  cbfsgl = MakeList(this, "cbfsgl", texts.Power);
+  cbkz = MakeList(this, "cbkz", texts.Width);
+  cbHave = MakeList(this, "cbHave", texts.YesNo);
   cbfmsd = MakeList(this, "cbfmsd", {QStringLiteral("None"), QStringLiteral("Carrier"), QStringLiteral("QT/DQT"),
-                                     QStringLiteral("Opt.Sig.")}, false);
+                                     QStringLiteral("Opt.Sig.")});
   for (QComboBox *box : {cbQT, cbDQT}) {
     box->setProperty("tag", -3);   // only "None" is translated
     box->setMaxVisibleItems(16);
@@ -80,7 +82,9 @@ TfChInfo::TfChInfo(TChannelTableModel *model, QWidget *parent)
   gvData->setItemDelegateForColumn(ColNo, new TNumberDelegate(gvData));
   auto *frequencies = new TFrequencyDelegate(
       gvData, [this](const QModelIndex &index, const QString &text) { gvDataSetForeText(index.row(), index.column(), text); });
-  auto *lists = new TListDelegate(gvData, [this](int column) { return DropDownOf(column); });
+  auto *lists = new TListDelegate(
+      gvData, [this](int column) { return DropDownOf(column); },
+      [](int column) { return column == ColRxTone || column == ColTxTone; });
   for (int c = ColRx; c < ChannelColumnCount; ++c)
     gvData->setItemDelegateForColumn(c, c == ColRx || c == ColTx ? static_cast<QAbstractItemDelegate *>(frequencies)
                                                                   : static_cast<QAbstractItemDelegate *>(lists));

@@ -65,15 +65,16 @@ void TFrequencyDelegate::setModelData(QWidget *editor, QAbstractItemModel *, con
   if (text != index.data().toString()) Entered(index, text);
 }
 
-TListDelegate::TListDelegate(TChannelGrid *grid, std::function<const QComboBox *(int column)> listOf)
-    : QStyledItemDelegate(grid), Grid(grid), ListOf(std::move(listOf)) {}
+TListDelegate::TListDelegate(TChannelGrid *grid, std::function<const QComboBox *(int column)> listOf,
+                             std::function<bool(int column)> typed)
+    : QStyledItemDelegate(grid), Grid(grid), ListOf(std::move(listOf)), Typed(std::move(typed)) {}
 
 QWidget *TListDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
                                      const QModelIndex &index) const {
   const QComboBox *list = ListOf(index.column());
   auto *box = new QComboBox(parent);
   auto *self = const_cast<TListDelegate *>(this);
-  box->setEditable(list->isEditable());
+  box->setEditable(Typed(index.column()));
   if (box->isEditable()) {
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);   // a typed tone stays as typed until it is confirmed

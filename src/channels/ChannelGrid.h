@@ -51,12 +51,14 @@ private:
   QObject *Keys;
 };
 
-// A drop-down cell. A tone list can be typed into (tone keys only) and opens the tone picker on a
-// double-click; a chosen entry is stored at once, a typed tone when Enter is pressed or the list
-// is left. Enter closes the list and gives the focus back to the table.
+// A drop-down cell, its entries those of the column's hidden list. A tone list (typed(column)) can be
+// typed into (tone keys only) and opens the tone picker on a double-click; a chosen entry is stored
+// at once, a typed tone when Enter is pressed or the list is left. Enter closes the list and gives
+// the focus back to the table.
 class TListDelegate : public QStyledItemDelegate {
 public:
-  TListDelegate(TChannelGrid *grid, std::function<const QComboBox *(int column)> listOf);
+  TListDelegate(TChannelGrid *grid, std::function<const QComboBox *(int column)> listOf,
+                std::function<bool(int column)> typed);
   QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                         const QModelIndex &index) const override;
   void setEditorData(QWidget *editor, const QModelIndex &index) const override;
@@ -73,5 +75,6 @@ private:
 
   TChannelGrid *Grid;
   std::function<const QComboBox *(int column)> ListOf;
+  std::function<bool(int column)> Typed;
   bool Picking = false;
 };

@@ -163,11 +163,11 @@ const TToolDef ToolDefs[] = {
 const QEvent::Type AfterFirstPaintEvent = QEvent::Type(QEvent::registerEventType());
 
 // The icon theme's picture, or the style's when the theme has none. The style's is made only
-// then: making one reads and decodes every size of it, a good part of the start-up.
+// then, and reads its picture files only as sizes are drawn (StandardIcon).
 QIcon ToolIcon(const TToolDef &d, const QStyle *style) {
   const QIcon themed = QIcon::fromTheme(QString::fromLatin1(d.Theme));
   if (!themed.isNull() && !themed.availableSizes().isEmpty()) return themed;
-  return style->standardIcon(d.Fallback);
+  return StandardIcon(d.Fallback, style);
 }
 
 }

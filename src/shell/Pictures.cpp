@@ -1,8 +1,13 @@
 #include "shell/Pictures.h"
 #include "core/AllClass.h"
+#include <QApplication>
+#include <QFile>
 #include <QFont>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <iterator>
 
 QPixmap BackgroundPicture() {
   QImage image(200, 150, QImage::Format_RGB888);
@@ -53,4 +58,87 @@ QIcon ProgramIcon() {
     icon.addPixmap(pm);
   }
   return icon;
+}
+
+namespace {
+// The standard icons that the common style makes of Qt's picture files "<base>-16.png", "-32.png"
+// and "-128.png", unless the icon theme has a picture of the name given here.
+struct TStyleFiles {
+  QStyle::StandardPixmap Which;
+  const char *Base, *ThemeName;
+};
+const TStyleFiles StyleFiles[] = {
+    {QStyle::SP_FileIcon, "file", "text-x-generic"},
+    {QStyle::SP_DialogOpenButton, "standardbutton-open", "folder-open"},
+    {QStyle::SP_DialogSaveButton, "standardbutton-save", "document-save"},
+    {QStyle::SP_FileDialogContentsView, "filecontents", nullptr},
+    {QStyle::SP_FileDialogDetailedView, "viewdetailed", "view-list-details"},
+    {QStyle::SP_ArrowDown, "down", "go-down"},
+    {QStyle::SP_ArrowUp, "up", "go-up"},
+};
+const int StyleFileSizes[] = {16, 32, 128};
+constexpr int SmallSize = 32;   // up to this size the 128-pixel picture is never the one drawn
+
+QString StyleFile(const char *base, int size) {
+  return QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png").arg(QLatin1String(base)).arg(size);
+}
+
+// The style's icon of picture files, as two icons: the small sizes alone, which serve every size up
+// to 32 pixels exactly as all of them would (the best picture for a size is the smallest one at
+// least as large), and all sizes, made only when something larger is drawn.
+class TStyleFilesEngine : public QIconEngine {
+public:
+  explicit TStyleFilesEngine(const char *base) : Base(base) {}
+
+  void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : qApp->devicePixelRatio();
+    For(rect.size() * dpr).paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+    return For(size).pixmap(size, 1.0, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return For(size).pixmap(size / scale, scale, mode, state);
+  }
+  QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+    return For(size).actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    if (mode != QIcon::Normal || state != QIcon::Off) return {};
+    QList<QSize> sizes;
+    for (int s : StyleFileSizes) sizes << QSize(s, s);
+    return sizes;
+  }
+  bool isNull() override { return false; }
+  QString key() const override { return QStringLiteral("TStyleFilesEngine"); }
+  QIconEngine *clone() const override { return new TStyleFilesEngine(Base); }
+
+private:
+  QIcon &For(const QSize &size) {
+    const bool small = qMax(size.width(), size.height()) <= SmallSize;
+    QIcon &icon = small ? Small : All;
+    if (icon.isNull())
+      for (int s : StyleFileSizes)
+        if (!small || s <= SmallSize) icon.addFile(StyleFile(Base, s), QSize(s, s));
+    return icon;
+  }
+  const char *Base;
+  QIcon Small, All;
+};
+}
+
+QIcon StandardIcon(QStyle::StandardPixmap which, const QStyle *style) {
+  // Only the Fusion style draws its standard icons from these files, and only while the icon
+  // theme has no picture of its own for them.
+  const auto files = std::find_if(std::begin(StyleFiles), std::end(StyleFiles),
+                                  [which](const TStyleFiles &f) { return f.Which == which; });
+  if (files == std::end(StyleFiles) || style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0 ||
+      !qApp->styleSheet().isEmpty())
+    return style->standardIcon(which);
+  if (files->ThemeName && QGuiApplication::desktopSettingsAware() && !QIcon::themeName().isEmpty() &&
+      !QIcon::fromTheme(QString::fromLatin1(files->ThemeName)).isNull())
+    return style->standardIcon(which);
+  for (int s : StyleFileSizes)
+    if (!QFile::exists(StyleFile(files->Base, s))) return style->standardIcon(which);
+  return QIcon(new TStyleFilesEngine(files->Base));
 }

@@ -13,6 +13,7 @@
 #include "transfer/WriteRadio.h"
 #include "shell/MainFrm.h"
 #include "shell/Model.h"
+#include "shell/Pictures.h"
 #include "shell/Report.h"
 #include "shell/SetLanguage.h"
 #include "ui/TranslateForm.h"
@@ -23,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -138,6 +140,62 @@ private slots:
     for (QAction *a : {W->tbNew, W->tbOpen, W->tbSave, W->tbPrint, W->tbRead, W->tbWrite, W->tbHelp})
       QVERIFY(!a->icon().isNull());
     QTRY_VERIFY(!W->ToolButton3->icon().isNull());
+  }
+
+  // The toolbar's stand-in pictures are the style's own, drawn at every size, scale and mode
+  // alike, also where the icon theme has a picture of the style's name.
+  void standardIcons_data() {
+    QTest::addColumn<int>("which");
+    QTest::addColumn<bool>("themed");
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_FileIcon, QStyle::SP_DialogOpenButton, QStyle::SP_DialogSaveButton,
+                                            QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogDetailedView,
+                                            QStyle::SP_ArrowDown, QStyle::SP_ArrowUp, QStyle::SP_MessageBoxQuestion};
+    for (bool themed : {false, true})
+      for (QStyle::StandardPixmap which : icons)
+        QTest::addRow("%d%s", int(which), themed ? " themed" : "") << int(which) << themed;
+  }
+  void standardIcons() {
+    QFETCH(int, which);
+    QFETCH(bool, themed);
+    const QString themeName = QIcon::themeName();
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    QTemporaryDir themes;
+    if (themed) {
+      // A theme with a plain picture for each name the style asks the theme for.
+      QVERIFY(QDir(themes.path()).mkpath(QStringLiteral("probe/32x32/apps")));
+      WriteFile(themes.filePath(QStringLiteral("probe/index.theme")),
+                "[Icon Theme]\nName=probe\nDirectories=32x32/apps\n\n[32x32/apps]\nSize=32\nType=Fixed\n");
+      for (const char *name : {"text-x-generic", "folder-open", "document-save", "view-list-details", "go-down", "go-up"}) {
+        QImage picture(32, 32, QImage::Format_RGB32);
+        picture.fill(Qt::magenta);
+        QVERIFY(picture.save(themes.filePath(QStringLiteral("probe/32x32/apps/%1.png").arg(QLatin1String(name)))));
+      }
+      QIcon::setThemeSearchPaths({themes.path()});
+      QIcon::setThemeName(QStringLiteral("probe"));
+    }
+    const auto sp = QStyle::StandardPixmap(which);
+    const QIcon ours = StandardIcon(sp, qApp->style()), style = qApp->style()->standardIcon(sp);
+    QIcon::setThemeName(themeName);
+    QIcon::setThemeSearchPaths(searchPaths);
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+      QCOMPARE(ours.availableSizes(mode), style.availableSizes(mode));
+      for (int size : {8, 16, 20, 24, 32, 33, 48, 128, 200})
+        for (qreal dpr : {1.0, 1.5, 2.0}) {
+          const QPixmap a = ours.pixmap(QSize(size, size), dpr, mode), b = style.pixmap(QSize(size, size), dpr, mode);
+          QCOMPARE(a.devicePixelRatio(), b.devicePixelRatio());
+          QVERIFY2(a.toImage() == b.toImage(), qPrintable(QStringLiteral("%1 px at %2").arg(size).arg(dpr)));
+          QCOMPARE(ours.actualSize(QSize(size, size), mode), style.actualSize(QSize(size, size), mode));
+        }
+      QImage painted[2];
+      for (int i = 0; i < 2; ++i) {
+        painted[i] = QImage(48, 48, QImage::Format_ARGB32_Premultiplied);
+        painted[i].setDevicePixelRatio(2.0);
+        painted[i].fill(Qt::white);
+        QPainter p(&painted[i]);
+        (i ? style : ours).paint(&p, QRect(0, 0, 24, 24), Qt::AlignCenter, mode);
+      }
+      QVERIFY(painted[0] == painted[1]);
+    }
   }
 
   void saveNewOpenRoundTrip() {
