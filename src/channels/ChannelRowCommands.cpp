@@ -47,14 +47,9 @@ QList<int> Paste(TChannelTableModel &model, int at) {
     return {};
   }
   // All or nothing, as a channel list is imported: a row that cannot be stored stops the paste.
-  QStringList notes;
-  QString first;
-  for (const TListNote &note : check.Notes) {
-    notes << note.Text();
-    if (first.isEmpty() && note.Kind == TListNote::Refused) first = note.Text();
-  }
-  if (!first.isEmpty()) {
-    Refuse(QStringLiteral("Nothing was pasted: %1.").arg(first), notes.join(QLatin1Char('\n')));
+  if (check.RefusedCount() > 0) {
+    const QString refusals = check.NoteLines(true);
+    Refuse(QStringLiteral("Nothing was pasted: %1.").arg(refusals.section(QLatin1Char('\n'), 0, 0)), refusals);
     return {};
   }
   if (!model.EditChannels(RowCommandCaption(TRowCommand::Paste), [&](TImage &image) {

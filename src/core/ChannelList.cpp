@@ -386,6 +386,13 @@ int TChannelListCheck::RefusedCount() const {
   return int(lines.size());
 }
 
+QString TChannelListCheck::NoteLines(bool refused) const {
+  QStringList lines;
+  for (const TListNote &n : Notes)
+    if ((n.Kind == TListNote::Refused) == refused) lines << n.Text();
+  return lines.join(QLatin1Char('\n'));
+}
+
 int TChannelListCheck::ChangedCount() const {
   int count = 0;
   for (const TListRow &r : Rows) count += r.Changed ? 1 : 0;

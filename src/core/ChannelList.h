@@ -43,6 +43,8 @@ struct TChannelListCheck {
   QList<int> RefusedChannels; // channels named by refused rows
   int RefusedCount() const;
   int ChangedCount() const;
+  // The texts of the refusals (refused) or of the other notes, one a line.
+  QString NoteLines(bool refused) const;
 };
 
 // Reads a channel list (UTF-8 with or without a byte-order mark, CRLF or LF) and checks every

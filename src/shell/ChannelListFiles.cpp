@@ -9,13 +9,6 @@
 #include <QSet>
 
 namespace {
-QString NoteLines(const TChannelListCheck &check, bool refused) {
-  QStringList lines;
-  for (const TListNote &n : check.Notes)
-    if ((n.Kind == TListNote::Refused) == refused) lines << n.Text();
-  return lines.join(QLatin1Char('\n'));
-}
-
 // Whether the image has channels the list names in no row.
 bool HasUnnamedChannels(const TChannelListCheck &check) {
   QSet<int> named(check.RefusedChannels.begin(), check.RefusedChannels.end());
@@ -44,7 +37,7 @@ bool ImportChannels(QWidget *parent) {
   if (refused > 0) {
     const QString question = QStringLiteral("%1 of the list cannot be stored as written. Import the other rows "
                                             "and leave these channels as they are?").arg(Counted(refused, "row", "rows"));
-    if (ShowMsg(Messages.Caution, question, MsgQuestionDefaultNo, NoteLines(check, true)) != MsgYes) return false;
+    if (ShowMsg(Messages.Caution, question, MsgQuestionDefaultNo, check.NoteLines(true)) != MsgYes) return false;
   }
   const bool replace = HasUnnamedChannels(check) &&
                        ShowMsg(Messages.Confirmation, QStringLiteral("Clear the channels the list does not name?"),
@@ -57,7 +50,7 @@ bool ImportChannels(QWidget *parent) {
   if (!result.Applied) return false;
   const bool changed = result.Imported > 0 || result.Cleared > 0;
   if (changed) AppState.Modified = true;
-  QString details = NoteLines(check, false);
+  QString details = check.NoteLines(false);
   if (!check.Ignored.isEmpty())
     details += QStringLiteral("%1Ignored: %2 (this radio has no place for them)")
                    .arg(details.isEmpty() ? QString() : QStringLiteral("\n"), check.Ignored.join(QStringLiteral(", ")));
