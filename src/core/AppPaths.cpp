@@ -36,6 +36,8 @@ QString UserConfigDir() { return XdgDir("XDG_CONFIG_HOME", QStringLiteral(".conf
 
 QString UserDataDir() { return XdgDir("XDG_DATA_HOME", QStringLiteral(".local/share")); }
 
+QString UserCacheDir() { return XdgDir("XDG_CACHE_HOME", QStringLiteral(".cache")); }
+
 QStringList DataDirs() {
   QStringList dirs{AppState.AppPath, UserDataDir(), InstalledDataDir(AppState.AppPath)};
   dirs.removeDuplicates();
@@ -109,6 +111,9 @@ QString FilesHelp() {
              "      $XDG_DATA_HOME/zl6405s/ (by default ~/.local/share/zl6405s/, where added language\n"
              "      files are offered too), then in share/zl6405s/ of the installation (/usr/share/zl6405s\n"
              "      for the Debian package).\n"
+             "  ThemePictures\n"
+             "      In $XDG_CACHE_HOME/zl6405s/ (by default ~/.cache/zl6405s/): which toolbar pictures the\n"
+             "      desktop's icon theme had when the desktop program last looked; it may be deleted.\n"
              "  Settings file in use: %1")
       .arg(inUse);
 }

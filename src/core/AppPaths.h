@@ -11,6 +11,8 @@ QString InstalledDataDir(const QString &appPath);
 QString UserConfigDir();
 // $XDG_DATA_HOME/zl6405s/, by default ~/.local/share/zl6405s/: language files the user adds.
 QString UserDataDir();
+// $XDG_CACHE_HOME/zl6405s/, by default ~/.cache/zl6405s/: what the program may forget at any time.
+QString UserCacheDir();
 // Folders searched for language files and manuals, in order: the program's own folder, the
 // user's data folder, the installed data folder.
 QStringList DataDirs();

@@ -58,6 +58,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
+#include <utility>
+#include <vector>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <iterator>
@@ -164,10 +166,9 @@ const QEvent::Type AfterFirstPaintEvent = QEvent::Type(QEvent::registerEventType
 
 // The icon theme's picture, or the style's when the theme has none. The style's is made only
 // then, and reads its picture files only as sizes are drawn (StandardIcon).
-QIcon ToolIcon(const TToolDef &d, const QStyle *style) {
-  const QIcon themed = QIcon::fromTheme(QString::fromLatin1(d.Theme));
-  if (!themed.isNull() && !themed.availableSizes().isEmpty()) return themed;
-  return StandardIcon(d.Fallback, style);
+QIcon ToolIcon(const TToolDef &d, const QStyle *style, const TThemeLook &theme) {
+  if (theme.Has(QString::fromLatin1(d.Theme))) return QIcon::fromTheme(QString::fromLatin1(d.Theme));
+  return StandardIcon(d.Fallback, style, theme);
 }
 
 }
@@ -316,6 +317,8 @@ void TfMainFrm::BuildToolbar() {
   tbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   tbar->setMovable(false);
   tbar->toggleViewAction()->setEnabled(false);   // shown and hidden through View > Toolbar only
+  // What the icon theme had at the last look; the look itself waits until the window is painted.
+  const TThemeLook theme(TThemeLook::Recall);
   for (const TToolDef &d : ToolDefs) {
     if (!d.Member) {
       tbar->addSeparator();
@@ -323,7 +326,7 @@ void TfMainFrm::BuildToolbar() {
     }
     QAction *a = tbar->addAction(QString::fromLatin1(d.Hint));
     // The channel-edit button is never shown: its icon waits until the window has been painted.
-    if (d.Member != &M::ToolButton3) a->setIcon(ToolIcon(d, style()));
+    if (d.Member != &M::ToolButton3) a->setIcon(ToolIcon(d, style(), theme));
     a->setObjectName(QString::fromLatin1(d.Name));
     a->setToolTip(QString::fromLatin1(d.Hint));
     a->setProperty("command", d.Command);
@@ -443,8 +446,15 @@ bool TfMainFrm::event(QEvent *e) {
   // The child windows opened before the document area had its size on the screen.
   for (QMdiSubWindow *sub : Mdi->subWindowList())
     if (!sub->isMinimized() && !sub->isMaximized()) sub->setGeometry(FittedGeometry(sub, sub->pos()));
+  // The icon theme, looked at now: the buttons change only where it differs from the last look.
+  const TThemeLook theme(TThemeLook::Look);
+  std::vector<std::pair<QAction *, QIcon>> icons;
   for (const TToolDef &d : ToolDefs)
-    if (d.Member == &M::ToolButton3) ToolButton3->setIcon(ToolIcon(d, style()));
+    if (d.Member) icons.emplace_back(this->*d.Member, ToolIcon(d, style(), theme));
+  const bool same = theme.SameAnswers(TThemeLook(TThemeLook::Recall));
+  for (const auto &[action, icon] : icons)
+    if (action == ToolButton3 || !same) action->setIcon(icon);
+  if (!same) theme.Keep();
   return true;
 }
 

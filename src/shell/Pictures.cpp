@@ -1,6 +1,9 @@
 #include "shell/Pictures.h"
 #include "core/AllClass.h"
+#include "core/AppPaths.h"
+#include "core/SafeFile.h"
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QIconEngine>
@@ -62,7 +65,8 @@ QIcon ProgramIcon() {
 
 namespace {
 // The standard icons that the common style makes of Qt's picture files "<base>-16.png", "-32.png"
-// and "-128.png", unless the icon theme has a picture of the name given here.
+// and "-128.png", or draws itself where no base is given, unless the icon theme has a picture of
+// the name given here.
 struct TStyleFiles {
   QStyle::StandardPixmap Which;
   const char *Base, *ThemeName;
@@ -75,6 +79,7 @@ const TStyleFiles StyleFiles[] = {
     {QStyle::SP_FileDialogDetailedView, "viewdetailed", "view-list-details"},
     {QStyle::SP_ArrowDown, "down", "go-down"},
     {QStyle::SP_ArrowUp, "up", "go-up"},
+    {QStyle::SP_MessageBoxQuestion, nullptr, "dialog-question"},   // drawn by the style itself
 };
 const int StyleFileSizes[] = {16, 32, 128};
 constexpr int SmallSize = 32;   // up to this size the 128-pixel picture is never the one drawn
@@ -127,7 +132,53 @@ private:
 };
 }
 
+TThemeLook::TThemeLook(TMode mode) : Mode(mode) {
+  if (!QGuiApplication::desktopSettingsAware()) return;   // then Qt asks no theme either
+  Theme = QIcon::themeName();
+  if (Mode != Recall || Theme.isEmpty()) return;
+  QByteArray text;
+  QString reason;
+  if (ReadRegularFile(FilePath(), 64 * 1024, &text, &reason) != TReadResult::Ok) return;
+  // The theme's name, then a line "name=1" or "name=0" for each name looked up.
+  const QList<QByteArray> lines = text.split('\n');
+  if (lines.isEmpty() || QString::fromUtf8(lines.first()) != Theme) return;
+  for (const QByteArray &line : lines.mid(1)) {
+    const int eq = int(line.indexOf('='));
+    if (eq > 0) Answers.insert(QString::fromUtf8(line.left(eq)), line.mid(eq + 1) == "1");
+  }
+}
+
+bool TThemeLook::Has(const QString &name) const {
+  if (Theme.isEmpty()) return false;
+  if (Mode == Recall) return Answers.value(name, false);
+  const auto known = Answers.constFind(name);
+  if (known != Answers.constEnd()) return *known;
+  const QIcon themed = QIcon::fromTheme(name);
+  return Answers[name] = !themed.isNull() && !themed.availableSizes().isEmpty();
+}
+
+bool TThemeLook::SameAnswers(const TThemeLook &other) const {
+  if (Theme != other.Theme) return false;
+  QStringList names = Answers.keys() + other.Answers.keys();
+  names.removeDuplicates();
+  return std::all_of(names.cbegin(), names.cend(), [&](const QString &n) { return Has(n) == other.Has(n); });
+}
+
+bool TThemeLook::Keep() const {
+  if (Mode != Look || Theme.isEmpty()) return true;
+  QByteArray text = Theme.toUtf8() + '\n';
+  for (auto it = Answers.cbegin(); it != Answers.cend(); ++it) text += it.key().toUtf8() + (*it ? "=1\n" : "=0\n");
+  QString error;
+  return QDir().mkpath(UserCacheDir()) && WriteFileAtomically(FilePath(), text, &error);
+}
+
+QString TThemeLook::FilePath() { return UserCacheDir() + QStringLiteral("ThemePictures"); }
+
 QIcon StandardIcon(QStyle::StandardPixmap which, const QStyle *style) {
+  return StandardIcon(which, style, TThemeLook(TThemeLook::Look));
+}
+
+QIcon StandardIcon(QStyle::StandardPixmap which, const QStyle *style, const TThemeLook &theme) {
   // Only the Fusion style draws its standard icons from these files, and only while the icon
   // theme has no picture of its own for them.
   const auto files = std::find_if(std::begin(StyleFiles), std::end(StyleFiles),
@@ -135,9 +186,16 @@ QIcon StandardIcon(QStyle::StandardPixmap which, const QStyle *style) {
   if (files == std::end(StyleFiles) || style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0 ||
       !qApp->styleSheet().isEmpty())
     return style->standardIcon(which);
-  if (files->ThemeName && QGuiApplication::desktopSettingsAware() && !QIcon::themeName().isEmpty() &&
-      !QIcon::fromTheme(QString::fromLatin1(files->ThemeName)).isNull())
-    return style->standardIcon(which);
+  if (files->ThemeName && theme.Has(QString::fromLatin1(files->ThemeName))) return style->standardIcon(which);
+  if (!files->Base) {
+    // The style would ask the theme first; it has been asked. Without the desktop's settings the
+    // style draws its own picture at once.
+    const bool aware = QGuiApplication::desktopSettingsAware();
+    QGuiApplication::setDesktopSettingsAware(false);
+    const QIcon drawn = style->standardIcon(which);
+    QGuiApplication::setDesktopSettingsAware(aware);
+    return drawn;
+  }
   for (int s : StyleFileSizes)
     if (!QFile::exists(StyleFile(files->Base, s))) return style->standardIcon(which);
   return QIcon(new TStyleFilesEngine(files->Base));

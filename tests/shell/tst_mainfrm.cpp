@@ -28,6 +28,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -54,6 +55,19 @@ void ChooseBand(TfModel *d, const QString &model, const QString &band) {
   d->btnOk->click();
 }
 const QString Uhf = QStringLiteral("ZL-6405s(UHF)"), Vhf = QStringLiteral("ZL-6405s(VHF)");
+
+// An icon theme "probe" in dir with a plain magenta picture of each name.
+void MakeProbeTheme(const QString &dir, std::initializer_list<const char *> names) {
+  QVERIFY(QDir(dir).mkpath(QStringLiteral("probe/32x32/apps")));
+  WriteFile(dir + QStringLiteral("/probe/index.theme"),
+            "[Icon Theme]\nName=probe\nDirectories=32x32/apps\n\n[32x32/apps]\nSize=32\nType=Fixed\n");
+  for (const char *name : names) {
+    QImage picture(32, 32, QImage::Format_RGB32);
+    picture.fill(Qt::magenta);
+    QVERIFY(picture.save(dir + QStringLiteral("/probe/32x32/apps/%1.png").arg(QLatin1String(name))));
+  }
+}
+bool ThemePicture(const QAction *a) { return a->icon().pixmap(16, 16).toImage().pixel(8, 8) == qRgb(255, 0, 255); }
 
 // The pictures a help window's document shows, each with the image it loaded (null when the
 // picture could not be found).
@@ -142,6 +156,42 @@ private slots:
     QTRY_VERIFY(!W->ToolButton3->icon().isNull());
   }
 
+  // The toolbar shows the icon theme's pictures. The theme is looked at once the window has been
+  // painted; what the look found is kept, so that the next start shows them in its first frame.
+  void toolbarThemePictures() {
+    QTemporaryDir dir;
+    const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
+    const QString themeName = QIcon::themeName();
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const auto restore = qScopeGuard([&] {
+      QIcon::setThemeName(themeName);
+      QIcon::setThemeSearchPaths(searchPaths);
+      cacheHome.isNull() ? qunsetenv("XDG_CACHE_HOME") : qputenv("XDG_CACHE_HOME", cacheHome);
+    });
+    qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toLocal8Bit());
+    MakeProbeTheme(dir.path(), {"document-new", "go-up"});
+    QIcon::setThemeSearchPaths({dir.path()});
+    QIcon::setThemeName(QStringLiteral("probe"));
+    W = std::make_unique<TfMainFrm>();
+    QVERIFY(!ThemePicture(W->tbNew) && !ThemePicture(W->tbWrite));   // nothing known before the look
+    W->show();
+    QTRY_VERIFY(ThemePicture(W->tbNew));
+    QVERIFY(ThemePicture(W->tbWrite) && !ThemePicture(W->tbOpen) && !W->tbHelp->icon().isNull());
+    const QByteArray kept = ReadFile(TThemeLook::FilePath());
+    QVERIFY2(kept.startsWith("probe\n") && kept.contains("\ndocument-new=1\n") && kept.contains("\ndocument-open=0\n"),
+             kept.constData());
+    TearDown();
+    SetUp();
+    W = std::make_unique<TfMainFrm>();
+    QVERIFY(ThemePicture(W->tbNew) && ThemePicture(W->tbWrite) && !ThemePicture(W->tbOpen));
+    // What was found for another theme is not taken for this one.
+    TearDown();
+    SetUp();
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+    W = std::make_unique<TfMainFrm>();
+    QVERIFY(!ThemePicture(W->tbNew));
+  }
+
   // The toolbar's stand-in pictures are the style's own, drawn at every size, scale and mode
   // alike, also where the icon theme has a picture of the style's name.
   void standardIcons_data() {
@@ -162,14 +212,8 @@ private slots:
     QTemporaryDir themes;
     if (themed) {
       // A theme with a plain picture for each name the style asks the theme for.
-      QVERIFY(QDir(themes.path()).mkpath(QStringLiteral("probe/32x32/apps")));
-      WriteFile(themes.filePath(QStringLiteral("probe/index.theme")),
-                "[Icon Theme]\nName=probe\nDirectories=32x32/apps\n\n[32x32/apps]\nSize=32\nType=Fixed\n");
-      for (const char *name : {"text-x-generic", "folder-open", "document-save", "view-list-details", "go-down", "go-up"}) {
-        QImage picture(32, 32, QImage::Format_RGB32);
-        picture.fill(Qt::magenta);
-        QVERIFY(picture.save(themes.filePath(QStringLiteral("probe/32x32/apps/%1.png").arg(QLatin1String(name)))));
-      }
+      MakeProbeTheme(themes.path(), {"text-x-generic", "folder-open", "document-save", "view-list-details", "go-down",
+                                     "go-up", "dialog-question"});
       QIcon::setThemeSearchPaths({themes.path()});
       QIcon::setThemeName(QStringLiteral("probe"));
     }
