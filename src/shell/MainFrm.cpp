@@ -446,6 +446,7 @@ bool TfMainFrm::event(QEvent *e) {
   // The child windows opened before the document area had its size on the screen.
   for (QMdiSubWindow *sub : Mdi->subWindowList())
     if (!sub->isMinimized() && !sub->isMaximized()) sub->setGeometry(FittedGeometry(sub, sub->pos()));
+  Mdi->setBackground(BackgroundPicture());
   // The icon theme, looked at now: the buttons change only where it differs from the last look.
   const TThemeLook theme(TThemeLook::Look);
   std::vector<std::pair<QAction *, QIcon>> icons;
@@ -467,7 +468,8 @@ void TfMainFrm::showEvent(QShowEvent *e) {
 
 // The end of the start-up: a blank image of the UHF model, the port check, the channel table.
 void TfMainFrm::FormShow() {
-  Mdi->setBackground(BackgroundPicture());
+  // The picture's ground until the window has been painted; the embossed name follows at once.
+  Mdi->setBackground(BackgroundGround());
   StartWithBlankImage();
   QStringList ports;
   CheckComPort(&ports);

@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <iterator>
 
+QColor BackgroundGround() { return QColor(0xA8, 0xA8, 0xA8); }
+
 QPixmap BackgroundPicture() {
   QImage image(200, 150, QImage::Format_RGB888);
-  const QColor ground(0xA8, 0xA8, 0xA8);
+  const QColor ground = BackgroundGround();
   image.fill(ground);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);

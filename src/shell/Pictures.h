@@ -7,6 +7,7 @@
 #include <QStyle>
 
 QPixmap BackgroundPicture();   // 200 x 150, grey, the series name embossed diagonally
+QColor BackgroundGround();     // the picture's grey
 QIcon ProgramIcon();
 
 // Whether the icon theme in use has a picture of a name. Looking reads the theme's index and

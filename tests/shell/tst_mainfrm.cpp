@@ -150,10 +150,12 @@ private slots:
     for (QAction *a : {W->D5, W->P0, W->E10, W->E11, W->ToolButton3}) QVERIFY(!a->isVisible());
     QVERIFY(!W->nWindow->menuAction()->isVisible());
     QVERIFY(W->nCool->isChecked() && W->nBar->isChecked());
-    // Every toolbar button has its icon; the hidden one gets it once the window has been painted.
+    // Every toolbar button has its icon; the hidden one gets it once the window has been painted,
+    // and the document area its background picture.
     for (QAction *a : {W->tbNew, W->tbOpen, W->tbSave, W->tbPrint, W->tbRead, W->tbWrite, W->tbHelp})
       QVERIFY(!a->icon().isNull());
     QTRY_VERIFY(!W->ToolButton3->icon().isNull());
+    QCOMPARE(W->Mdi->background().texture().toImage(), BackgroundPicture().toImage());
   }
 
   // The toolbar shows the icon theme's pictures. The theme is looked at once the window has been
