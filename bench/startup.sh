@@ -3,7 +3,8 @@
 # window (a plain Qt Widgets main window with a 16-row table, bench/reference) and times both the
 # same way: from launch (the shell's clock just before the program starts) until a table's cells
 # have been painted and the window flushed; and the processor time each had used by then, which a
-# busy machine disturbs less than the clock. The runs of the two alternate, so that other work on
+# busy machine disturbs less than the clock; and, when valgrind is installed, the instructions
+# each ran until then, which do not vary from run to run at all. The runs of the two alternate, so that other work on
 # the machine weighs on both alike. Offscreen, and under Xvfb when it is installed. Then the
 # resident memory after a second of idling. Each figure is a median; the program runs from a copy
 # with the default settings, so a developer's SysInfo.Ini (another language) does not change them.
@@ -24,7 +25,7 @@ chmod 700 "$tmp/runtime"
 cp "$BUILD/bin/zl6405s" "$BUILD"/bin/*.Ini "$BUILD"/bin/*.html "$tmp/bin/"
 cp "$ROOT/resources/SysInfo.Ini" "$tmp/bin/SysInfo.Ini"
 PROGRAM=$tmp/bin/zl6405s
-export XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data XDG_RUNTIME_DIR=$tmp/runtime
+export XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data XDG_CACHE_HOME=$tmp/cache XDG_RUNTIME_DIR=$tmp/runtime
 
 median() { tr ' ' '\n' | grep . | sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 
@@ -56,6 +57,21 @@ measure() {
              n, label, o / f, o, f, unit, runs }'
   done
   cp "$tmp/ours.kb" "$tmp/$name.ours.kb"; cp "$tmp/ref.kb" "$tmp/$name.ref.kb"
+  command -v valgrind >/dev/null || { echo "${name}_instructions_ratio - (valgrind is not installed)"; return; }
+  # Counted up to the probe's first line of output; a process the program forks writes no ".1".
+  local who
+  for who in ours ref; do
+    local exe=$PROGRAM
+    [ "$who" = ref ] && exe=$REFERENCE
+    ZL_BENCH_T0=$(date +%s%N) timeout 300 valgrind --tool=callgrind --dump-before=printf \
+      --callgrind-out-file="$tmp/cg.$who.%p" "$exe" >/dev/null 2>&1 || true
+    cat "$tmp"/cg."$who".*.1 2>/dev/null | awk '/^totals:/ {print $2}' >"$tmp/$who.ir"
+    rm -f "$tmp"/cg."$who".*
+  done
+  awk -v n="$name" -v o="$(head -1 "$tmp/ours.ir")" -v f="$(head -1 "$tmp/ref.ir")" 'BEGIN {
+    if (o == "" || f == "") { printf "%s_instructions_ratio - (valgrind did not count)\n", n; exit }
+    printf "%s_instructions_ratio %.2f (program %.1f, reference window %.1f million instructions to first paint; target at most 1.10)\n",
+           n, o / f, o / 1e6, f / 1e6 }'
 }
 
 QT_QPA_PLATFORM=offscreen measure startup_offscreen
