@@ -58,11 +58,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
-#include <utility>
-#include <vector>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr int ChildLeft = 20, ChildTop = 20;

@@ -1,6 +1,7 @@
 #pragma once
 // The pictures the program draws for itself: the tiled background "PIC" of the main window and
 // the program icon; and the style's standard icons, made so that they cost little at start-up.
+#include <QColor>
 #include <QIcon>
 #include <QMap>
 #include <QPixmap>
