@@ -37,6 +37,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyleOptionTitleBar>
+#include <QWindow>
 #include <QTextBrowser>
 #include <QTimer>
 #include <csignal>
@@ -67,7 +68,9 @@ QPixmap WithTitleBar(QWidget *w) {
   const QPixmap inner = w->grab();
   QStyleOptionTitleBar opt;
   opt.initFrom(w);
-  opt.text = w->windowTitle();
+  // As a window manager shows it: the title of the native window, where "[*]" has become "*"
+  // for a modified document, or nothing.
+  opt.text = w->windowHandle() ? w->windowHandle()->title() : w->windowTitle();
   opt.icon = w->windowIcon();
   opt.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   opt.titleBarState = Qt::WindowActive;
