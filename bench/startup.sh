@@ -4,8 +4,8 @@
 # same way: from launch (the shell's clock just before the program starts) until a table's cells
 # have been painted and the window flushed; and the processor time each had used by then, which a
 # busy machine disturbs less than the clock; and, when valgrind is installed, the instructions
-# each ran until then, which do not vary from run to run at all. The runs of the two alternate, so that other work on
-# the machine weighs on both alike. Offscreen, and under Xvfb when it is installed. Then the
+# each ran until then, which do not vary from run to run at all. The runs of the two alternate,
+# so that other work on the machine weighs on both alike. Offscreen, and under Xvfb when it is installed. Then the
 # resident memory after a second of idling. Each figure is a median; the program runs from a copy
 # with the default settings, so a developer's SysInfo.Ini (another language) does not change them.
 #   bench/startup.sh [build-dir]      (default: build; RUNS=n for the number of runs, default 21)

@@ -318,7 +318,8 @@ void TfMainFrm::BuildToolbar() {
   tbar->setMovable(false);
   tbar->toggleViewAction()->setEnabled(false);   // shown and hidden through View > Toolbar only
   // What the icon theme had at the last look; the look itself waits until the window is painted.
-  const TThemeLook theme(TThemeLook::Recall);
+  ShownTheme = std::make_unique<TThemeLook>(TThemeLook::Recall);
+  const TThemeLook &theme = *ShownTheme;
   for (const TToolDef &d : ToolDefs) {
     if (!d.Member) {
       tbar->addSeparator();
@@ -452,7 +453,8 @@ bool TfMainFrm::event(QEvent *e) {
   std::vector<std::pair<QAction *, QIcon>> icons;
   for (const TToolDef &d : ToolDefs)
     if (d.Member) icons.emplace_back(this->*d.Member, ToolIcon(d, style(), theme));
-  const bool same = theme.SameAnswers(TThemeLook(TThemeLook::Recall));
+  const bool same = ShownTheme && theme.SameAnswers(*ShownTheme);
+  ShownTheme.reset();
   for (const auto &[action, icon] : icons)
     if (action == ToolButton3 || !same) action->setIcon(icon);
   if (!same) theme.Keep();

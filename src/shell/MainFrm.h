@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <functional>
 #include <map>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -18,6 +19,7 @@ class QTextBrowser;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class TThemeLook;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TfBInfoEdit;
@@ -124,6 +126,7 @@ private:
 
   bool Shown = false;
   bool Painted = false;
+  std::unique_ptr<TThemeLook> ShownTheme;   // what the toolbar's first frame took from the icon theme
   std::map<int, QPointer<QMdiSubWindow>> Children;
   QPointer<QMdiSubWindow> LastChild;     // the child window opened last; null once deleted
   QTreeWidgetItem *ChannelsNode = nullptr;

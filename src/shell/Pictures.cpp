@@ -176,10 +176,6 @@ bool TThemeLook::Keep() const {
 
 QString TThemeLook::FilePath() { return UserCacheDir() + QStringLiteral("ThemePictures"); }
 
-QIcon StandardIcon(QStyle::StandardPixmap which, const QStyle *style) {
-  return StandardIcon(which, style, TThemeLook(TThemeLook::Look));
-}
-
 QIcon StandardIcon(QStyle::StandardPixmap which, const QStyle *style, const TThemeLook &theme) {
   // Only the Fusion style draws its standard icons from these files, and only while the icon
   // theme has no picture of its own for them.

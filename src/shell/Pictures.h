@@ -37,4 +37,3 @@ private:
 // style reads and decodes all of them, up to 128 pixels, as the icon is made. Whether the theme
 // has a picture of its own comes from theme.
 QIcon StandardIcon(QStyle::StandardPixmap which, const QStyle *style, const TThemeLook &theme);
-QIcon StandardIcon(QStyle::StandardPixmap which, const QStyle *style);

@@ -220,7 +220,8 @@ private slots:
       QIcon::setThemeName(QStringLiteral("probe"));
     }
     const auto sp = QStyle::StandardPixmap(which);
-    const QIcon ours = StandardIcon(sp, qApp->style()), style = qApp->style()->standardIcon(sp);
+    const QIcon ours = StandardIcon(sp, qApp->style(), TThemeLook(TThemeLook::Look)),
+                style = qApp->style()->standardIcon(sp);
     QIcon::setThemeName(themeName);
     QIcon::setThemeSearchPaths(searchPaths);
     for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
