@@ -3,10 +3,14 @@
 #include "core/AppPaths.h"
 #include "core/IniFile.h"
 #include "core/ShowMsg.h"
+#include <memory>
 
 TLanguage Messages;
 
 namespace {
+// The [Language] section's texts of the language file last loaded, read on demand by LangText.
+std::unique_ptr<TIniFile> LoadedLanguage;
+
 const TMessageKey Keys[] = {
     {"Confirmation", &TLanguage::Confirmation, "Confirmation"},
     {"ExitProgram", &TLanguage::ExitProgram, "Do you wish to exit program?"},
@@ -43,11 +47,18 @@ QString LanguageFilePath(const QString &languageName) {
 }
 
 void LoadMessages(const QString &languageName) {
-  const TIniFile ini(LanguageFilePath(languageName));
+  auto ini = std::make_unique<TIniFile>(LanguageFilePath(languageName));
   for (const TMessageKey &k : Keys)
-    Messages.*(k.Field) = ini.ReadString(QStringLiteral("Language"), QString::fromLatin1(k.Key),
-                                         QString::fromLatin1(k.BuiltIn));
-  ReportNotLoaded(ini);
+    Messages.*(k.Field) = ini->ReadString(QStringLiteral("Language"), QString::fromLatin1(k.Key),
+                                          QString::fromLatin1(k.BuiltIn));
+  ReportNotLoaded(*ini);
+  LoadedLanguage = std::move(ini);
+}
+
+QString LangText(const char *key, const char *builtIn) {
+  const QString text = QString::fromUtf8(builtIn);
+  if (!LoadedLanguage) return text;
+  return LoadedLanguage->ReadString(QStringLiteral("Language"), QString::fromLatin1(key), text);
 }
 
 void ReportNotLoaded(const TIniFile &ini) {

@@ -23,6 +23,10 @@ const TMessageKey *MessageKeys(int &count);
 
 QString LanguageFilePath(const QString &languageName);   // name + ".Ini" in the first data folder holding it
 void LoadMessages(const QString &languageName);
+// A message beyond the fixed catalogue above: key's text from the [Language] section of the
+// language file last loaded, or builtIn (English) when no language file is loaded or it lacks
+// the key. Every key used here is in both language files.
+QString LangText(const char *key, const char *builtIn);
 // Tells the user (information box) why an existing settings or language file was not loaded;
 // nothing when it was loaded or is missing. Works before the messages are loaded.
 void ReportNotLoaded(const TIniFile &ini);

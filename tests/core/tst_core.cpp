@@ -370,8 +370,12 @@ private slots:
     QCOMPARE(Messages.Channel + Messages.Info, QString("Channel Information"));
     QCOMPARE(Messages.OutRange, QString("Frequecy is Out of range."));
 
-    WriteFile(state.Path("Test.Ini"), "[language]\r\nexitprogram=Quit now?\r\n[fMainFrm]\r\nConfirmation=not here\r\n");
+    QCOMPARE(LangText("BrandNew", "Built in"), QString("Built in"));
+    WriteFile(state.Path("Test.Ini"), "[language]\r\nexitprogram=Quit now?\r\nbrandnew=Beside the catalogue\r\n"
+                                      "[fMainFrm]\r\nConfirmation=not here\r\n");
     LoadMessages("Test");
+    QCOMPARE(LangText("BrandNew", "Built in"), QString("Beside the catalogue"));
+    QCOMPARE(LangText("Confirmation", "Built in"), QString("Built in"));   // another section's key
     for (int i = 0; i < count; ++i) {
       const QString expected = QString::fromLatin1(keys[i].Key) == "ExitProgram" ? "Quit now?" : keys[i].BuiltIn;
       QCOMPARE(Messages.*(keys[i].Field), expected);
@@ -381,6 +385,30 @@ private slots:
     QCOMPARE(Messages.Confirmation, QString("确认"));
     QCOMPARE(Messages.Info, QString(" 信息"));   // a leading blank is part of the text
     QCOMPARE(Messages.Channel, QString("频道"));
+  }
+
+  // The shipped language files name the same keys in the same sections, so no text stays English
+  // in Chinese (or the reverse).
+  void languageFilesHaveTheSameKeys() {
+    const auto keys = [](const QString &name) {
+      QFile file(QString(ZL_RESOURCES) + "/" + name);
+      if (!file.open(QIODevice::ReadOnly)) return QStringList{"cannot read " + name};
+      QStringList found;
+      QString section;
+      for (const QString &line : DecodeText(file.readAll()).split('\n')) {
+        const QString t = line.trimmed();
+        if (t.startsWith('[')) section = t;
+        else if (!t.isEmpty() && !t.startsWith(';') && t.contains('=')) found << section + t.section('=', 0, 0).trimmed();
+      }
+      found.sort(Qt::CaseInsensitive);
+      return found;
+    };
+    const QStringList english = keys("English.Ini"), chinese = keys("Chinese.Ini");
+    QStringList onlyEnglish, onlyChinese;
+    for (const QString &k : english) if (!chinese.contains(k, Qt::CaseInsensitive)) onlyEnglish << k;
+    for (const QString &k : chinese) if (!english.contains(k, Qt::CaseInsensitive)) onlyChinese << k;
+    QCOMPARE(onlyEnglish, QStringList());
+    QCOMPARE(onlyChinese, QStringList());
   }
 
   // Which settings file a program uses, by what is beside it.
