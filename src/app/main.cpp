@@ -1,10 +1,12 @@
 // ZL-6405s programming software: the desktop program.
 #include "core/AppPaths.h"
 #include "core/Maindb.h"
+#include "core/SignalWatch.h"
 #include "shell/MainFrm.h"
 #include "ui/MsgBox.h"
 #include "StartupProbe.h"
 #include <QApplication>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -51,6 +53,13 @@ int main(int argc, char **argv) {
     // A data file given on the command line (a double-click on a .dat file) opens at once.
     const QStringList args = QApplication::arguments();
     if (args.size() > 1) mainFrm.LoadFile(args.at(1));
+    // Unsaved work a logout or a killed terminal ended: offered back over the file just opened,
+    // which has nothing unsaved to lose.
+    mainFrm.OfferRecovery();
+    // A logout or a killed terminal: a transfer stops in order, unsaved work is kept. (Ctrl+C in
+    // the terminal that started the program still ends it at once.)
+    TSignalWatch endings({SIGTERM, SIGHUP});
+    QObject::connect(&endings, &TSignalWatch::Caught, &mainFrm, &TfMainFrm::SignalCaught);
     result = app.exec();   // the main window writes the settings as it closes
   }
   return result;

@@ -19,6 +19,13 @@ enum TExitCode {
 constexpr int ExitDifferent = 1;
 
 class TDocument;
+class TSignalWatch;
+
+// The signals that stop a transfer in order (the link commands); null for the other commands.
+extern TSignalWatch *LinkSignals;
+// The signal caught so far (0: none), and the exit status it gives: 128 + its number.
+int CaughtSignal();
+int SignalStatus();
 
 // Prints "zl6405s-cli: text" on standard error and returns code.
 int Fail(int code, const QString &text);

@@ -9,6 +9,7 @@
 #include "image/ImageRoutines.h"
 #include "core/MacType.h"
 #include "core/ShowMsg.h"
+#include "core/SignalWatch.h"
 #include "link/LinkClock.h"
 #include "link/LinkEngine.h"
 #include "link/PortList.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -74,6 +76,15 @@ bool CheckOutputFile(const QString &path, QString *error) {
 
 QString OneLine(QString text) { return text.replace('\n', ' ').simplified(); }
 
+QString SignalName(int signal) {
+  switch (signal) {
+  case SIGINT: return QStringLiteral("Ctrl+C (SIGINT)");
+  case SIGTERM: return QStringLiteral("SIGTERM");
+  case SIGHUP: return QStringLiteral("a closed terminal (SIGHUP)");
+  default: return QStringLiteral("signal %1").arg(signal);
+  }
+}
+
 class TProgress {
 public:
   explicit TProgress(const char *verb) : Verb(verb), Tty(::isatty(2)) {}
@@ -116,13 +127,20 @@ TLinkOutcome RunTransfer(TLinkEngine &engine, bool force, const char *verb) {
     hung = true;
     loop.quit();
   });
+  // A signal: the engine stops after the frame in flight; its Ended ends the loop.
+  QMetaObject::Connection interrupt;
+  if (LinkSignals) interrupt = QObject::connect(LinkSignals, &TSignalWatch::Caught, &engine, &TLinkEngine::Interrupt);
+  if (CaughtSignal()) engine.Interrupt();   // before the port is opened: it never is
   if (engine.Show()) {
-    engine.Start();
+    if (!CaughtSignal()) engine.Start();
+    // Caught during the start's pauses: the handshake in flight is answered first.
+    if (CaughtSignal()) engine.Interrupt();
     if (engine.Outcome() == TLinkOutcome::Running) {
       limit.start(TransferLimitMs);
       loop.exec();
     }
   }
+  QObject::disconnect(interrupt);
   engine.ClosePort();
   SetMsgHandler(previous);
   return hung ? TLinkOutcome::Broken : engine.Outcome();
@@ -142,6 +160,9 @@ int Failure(TLinkOutcome outcome, const TLinkEngine &engine, bool writing) {
     return Fail(ExitModel, QStringLiteral("the radio is model %1, the data is for model %2: nothing written "
                                           "(--force writes it anyway)")
                                .arg(engine.ReplyModelCode(), AppState.ModelCode));
+  case TLinkOutcome::Interrupted:
+    return Fail(SignalStatus(), QStringLiteral("stopped by %1 on %2. %3")
+                                    .arg(SignalName(CaughtSignal()), where, OneLine(engine.OutcomeText())));
   default:
     if (writing)
       return Fail(ExitBroken, QStringLiteral("the write broke off. %1 %2").arg(BrokenWriteText(engine.Blocks()), Messages.ComError));
@@ -245,6 +266,9 @@ int CmdWrite(QStringList args) {
     TDocument before;
     const int status = ReadRadioInto(portArg, portGiven, before, nullptr);
     if (status != ExitOk) return Fail(status, QStringLiteral("no backup of the radio: nothing written"));
+    if (CaughtSignal())
+      return Fail(SignalStatus(), QStringLiteral("stopped by %1 after the backup's read: nothing saved, nothing written")
+                                      .arg(SignalName(CaughtSignal())));
     const QString path = BackupFilePath(backupDir, before.Image);
     if (!before.SaveTo(path, &error)) return Fail(ExitFile, error + QStringLiteral("; nothing written"));
     Out(QStringLiteral("radio backed up to %1").arg(path));
@@ -254,6 +278,8 @@ int CmdWrite(QStringList args) {
   if (outcome != TLinkOutcome::Completed) return Failure(outcome, engine, true);
   Out(QStringLiteral("%1, band %2: %3 written to %4").arg(AppState.ModelName, AppState.BandName, args.first(), engine.Where()));
   if (!verify) return ExitOk;
+  if (CaughtSignal())
+    return Fail(SignalStatus(), QStringLiteral("stopped by %1 after the write: it is not verified").arg(SignalName(CaughtSignal())));
 
   const QByteArray sent = SentBytes();
   TDocument after;

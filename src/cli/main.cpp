@@ -3,40 +3,44 @@
 #include "core/AllClass.h"
 #include "core/AppPaths.h"
 #include "core/Maindb.h"
+#include "core/SignalWatch.h"
 #include <QCoreApplication>
+#include <csignal>
 #include <cstdio>
+#include <memory>
 
 namespace {
 struct TCommand {
   const char *Name;
   int (*Run)(QStringList);
+  bool Link;             // may open the serial port: a signal stops the transfer in order
   const char *Options;   // the options it takes; "=" marks one that needs a value
   const char *Usage;
   const char *Help;
 };
 
 const TCommand Commands[] = {
-    {"new", CmdNew, "--model= --band= -o=", "new [--model UHF|VHF] [--band BAND] -o FILE",
+    {"new", CmdNew, false, "--model= --band= -o=", "new [--model UHF|VHF] [--band BAND] -o FILE",
      "Save a blank image for a model (default UHF) and band (default: the model's own) as a data file."},
-    {"info", CmdInfo, "", "info FILE",
+    {"info", CmdInfo, false, "", "info FILE",
      "Show a data file: model, band, serial number, write time, the 16 channels and every function setting."},
-    {"ports", CmdPorts, "--set=", "ports [--set COMn=DEVICE]",
+    {"ports", CmdPorts, false, "--set=", "ports [--set COMn=DEVICE]",
      "List the serial ports: name, present or absent, device; the selected one is marked. --set names the\n"
      "      device of a port in SysInfo.Ini (section [Ports]; an empty DEVICE leaves the port without one)."},
-    {"read", CmdRead, "--port= -o=", "read [--port NAME|DEVICE] -o FILE",
+    {"read", CmdRead, true, "--port= -o=", "read [--port NAME|DEVICE] -o FILE",
      "Read the radio and save what it holds as a data file. --port takes a port name (COM1) or a device\n"
      "      path (/dev/ttyUSB0); without it, the port the desktop program would select."},
-    {"write", CmdWrite, "--port= --force --backup= --verify", "write [--port NAME|DEVICE] [--force] [--backup DIR] [--verify] FILE",
+    {"write", CmdWrite, true, "--port= --force --backup= --verify", "write [--port NAME|DEVICE] [--force] [--backup DIR] [--verify] FILE",
      "Write a data file into the radio. A radio of the other catalogue model is written only with --force.\n"
      "      --backup first reads the radio and saves it in DIR as MODEL-YYYYMMDD-HHMMSS.dat; when that read or\n"
      "      save fails, nothing is written. --verify reads the radio back after the write and compares it,\n"
      "      block by block, with what was sent; a difference, or a read-back that fails, exits with 7."},
-    {"diff", CmdDiff, "--port=", "diff (FILE | --port NAME|DEVICE) (FILE | --port NAME|DEVICE)",
+    {"diff", CmdDiff, true, "--port=", "diff (FILE | --port NAME|DEVICE) (FILE | --port NAME|DEVICE)",
      "Show the differences between two data files, or a data file and the radio (read in full, nothing\n"
      "      written), field by field; the write time does not count. Exit 0: the same, 1: different."},
-    {"export", CmdExport, "-o=", "export FILE.dat -o LIST.csv",
+    {"export", CmdExport, false, "-o=", "export FILE.dat -o LIST.csv",
      "Save the channels of a data file as a CSV channel list (one row a channel, for a spreadsheet)."},
-    {"import", CmdImport, "--into= -o= --replace --skip-invalid",
+    {"import", CmdImport, false, "--into= -o= --replace --skip-invalid",
      "import LIST.csv --into FILE.dat [-o OUT.dat] [--replace] [--skip-invalid]",
      "Store a CSV channel list into the channels of a data file (settings and identity stay) and save it to\n"
      "      OUT.dat (default: FILE.dat). Every row is checked first; with a refused row nothing is saved unless\n"
@@ -76,10 +80,19 @@ void PrintHelp() {
   Out(QStringLiteral("\nExit status:\n  0 success, 1 bad command line, 2 file not readable, not writable or refused,\n"
                      "  3 serial port cannot be opened, 4 radio does not answer, 5 radio model refused,\n"
                      "  6 transfer broken off, 7 write --verify found a difference or could not read back.\n"
+                     "  130, 143, 129: read, write or diff stopped by Ctrl+C, SIGTERM or a closed terminal; a\n"
+                     "  transfer under way ends after the block in flight, the radio leaves programming mode,\n"
+                     "  the port is closed, and what the radio now holds is printed.\n"
                      "  diff exits 1 when the two differ. Nothing is written when a command fails.\n"));
   Out(FilesHelp());
 }
 }
+
+TSignalWatch *LinkSignals = nullptr;
+
+int CaughtSignal() { return LinkSignals ? LinkSignals->Signal() : 0; }
+
+int SignalStatus() { return TSignalWatch::ExitStatus(CaughtSignal()); }
 
 int Fail(int code, const QString &text) {
   std::fprintf(stderr, "zl6405s-cli: %s\n", qPrintable(text));
@@ -127,7 +140,15 @@ int main(int argc, char **argv) {
     if (name != QLatin1String(c.Name)) continue;
     const QString complaint = CheckOptions(c, args);
     if (!complaint.isEmpty()) return Fail(ExitUsage, complaint);
-    return c.Run(args);
+    // Ctrl+C, SIGTERM or a closed terminal during a transfer: the radio is taken out of
+    // programming mode and the port closed, so that exclusive mode does not outlast the tool.
+    std::unique_ptr<TSignalWatch> watch;
+    if (c.Link) watch.reset(new TSignalWatch({SIGINT, SIGTERM, SIGHUP}));
+    LinkSignals = watch.get();
+    int status = c.Run(args);
+    if (CaughtSignal()) status = SignalStatus();   // whatever was done, the run was cut short
+    LinkSignals = nullptr;
+    return status;
   }
   return Fail(ExitUsage, QStringLiteral("unknown command \"%1\"; see zl6405s-cli --help").arg(name));
 }

@@ -43,8 +43,9 @@ QString PortAdvice(const QString &name, const QString &device, const QString &re
 
 TLinkEngine::TLinkEngine(TSerialPort &port, TLinkClock &clock, QObject *parent)
     : QObject(parent), Port(port), Clock(clock) {
-  HeadTime = Clock.NewTimer(LinkTime::HeadTime, [this] { HeadTimeTimer(); });
-  TryTime = Clock.NewTimer(LinkTime::TryTime, [this] { TryTimeTimer(); });
+  // Once interrupted, a reply that does not come ends the transfer without a message.
+  HeadTime = Clock.NewTimer(LinkTime::HeadTime, [this] { FInterrupted ? StopInterrupted() : HeadTimeTimer(); });
+  TryTime = Clock.NewTimer(LinkTime::TryTime, [this] { FInterrupted ? StopInterrupted() : TryTimeTimer(); });
   CloseTime = Clock.NewTimer(LinkTime::CloseTime, [this] {
     CloseTime->Stop();
     emit CloseRequested();
@@ -61,6 +62,38 @@ void TLinkEngine::ClosePort() {
   Port.Close();
 }
 
+void TLinkEngine::Interrupt() {
+  if (FInterrupted) return;
+  FInterrupted = true;
+  // A frame in flight: its reply (Send refuses the next frame) or its guarding timer stops it,
+  // so that what the radio holds is known. With a message open there is none.
+  const bool inFlight = HeadTime->Active() || TryTime->Active();
+  if (inFlight && FOutcome == TLinkOutcome::Running && MessagesOpen == 0 && !InDispatch) return;
+  StopInterrupted();
+}
+
+void TLinkEngine::StopInterrupted() {
+  if (FStopped) return;
+  FStopped = true;
+  StopTimers();
+  // A session under way, or one the model question left open: the radio waits for the end.
+  if (Port.IsOpen() && (FPhase != TPhase::Idle || FOutcome == TLinkOutcome::Declined) &&
+      Port.Write(QByteArray(1, Frame::End))) {
+    try {
+      WaitSent();
+    } catch (const TPortFault &) {
+      // The port is closed below all the same.
+    }
+  }
+  FPhase = TPhase::Idle;
+  ClosePort();
+  const bool running = FOutcome == TLinkOutcome::Running;
+  if (running) SetOutcome(TLinkOutcome::Interrupted);
+  SetOkEnabled(false);
+  if (running) emit Ended(FOutcome);
+  emit Stopped();
+}
+
 void TLinkEngine::StopTimers() {
   HeadTime->Stop();
   TryTime->Stop();
@@ -72,6 +105,7 @@ QString TLinkEngine::TargetName() const { return FPortName.isEmpty() ? AppState.
 QString TLinkEngine::Where() const { return FDevice.isEmpty() ? PortWithDevice(TargetName()) : FDevice; }
 
 bool TLinkEngine::OpenPort(bool closeFirst, bool discard) {
+  if (FInterrupted) return false;
   if (closeFirst) Port.Close();
   Clock.Pause(LinkTime::OpenPause);
   const QString name = TargetName();
@@ -95,6 +129,7 @@ void TLinkEngine::ReportPortError() {
 }
 
 void TLinkEngine::StartFailed() {
+  if (FInterrupted) return StopInterrupted();
   if (FPhase == TPhase::Handshake) {
     // The port did open; the line went away while the handshake was being sent (the radio's
     // end hung up, a cable pulled). That is a broken link, not a port that cannot be opened.
@@ -123,6 +158,12 @@ bool TLinkEngine::HandleHeldLineError() {
 
 void TLinkEngine::Report(const QString &text, TLinkOutcome outcome, const QString &details) {
   SetOutcome(outcome);
+  if (FInterrupted) {
+    // The program is ending: the outcome is told to the caller, no box waits for the user.
+    emit Ended(outcome);
+    StopInterrupted();
+    return;
+  }
   ShowMessage(text, MsgInfo, details);
   emit Ended(outcome);
   HandleHeldLineError();
@@ -156,6 +197,7 @@ void TLinkEngine::SettleAndHandshake() {
 }
 
 void TLinkEngine::SendHandshake() {
+  if (FInterrupted) throw TPortFault();
   FPhase = TPhase::Handshake;
   FExpectLen = Frame::AckLen;
   ClearRx();
@@ -166,6 +208,8 @@ void TLinkEngine::SendHandshake() {
 }
 
 void TLinkEngine::Send(const QByteArray &frame, int expectLen) {
+  // Interrupted: the frame in flight was answered; nothing follows it but the end command.
+  if (FInterrupted && frame != QByteArray(1, Frame::End)) throw TPortFault();
   FExpectLen = expectLen;
   ClearRx();
   Write(frame);
@@ -224,8 +268,17 @@ QString TLinkEngine::OutcomeText() const {
     return QStringLiteral("The read broke off after %1 of %2 blocks: the program's data is unchanged.")
         .arg(Blocks())
         .arg(Frame::BlockCount);
+  case TLinkOutcome::Interrupted:
+    return InterruptedText(Writes(), Blocks());
   }
   return QString();
+}
+
+QString InterruptedText(bool writing, int blocks) {
+  if (writing) return LangText("WriteInterrupted", "The write was interrupted.") + ' ' + BrokenWriteText(blocks);
+  return LangText("ReadInterrupted", "The read was interrupted after %1 of %2 blocks: nothing was taken from the radio.")
+      .arg(blocks)
+      .arg(Frame::BlockCount);
 }
 
 void TLinkEngine::SetPosition(int position) {
@@ -274,10 +327,14 @@ void TLinkEngine::PortTrigger(int count) {
   try {
     Dispatch();
   } catch (const TPortFault &) {
-    // The port failed in the middle of the transfer (a cable pulled): report it now rather
-    // than leave the window waiting for a reply that cannot come.
-    HeadTime->Stop();
-    TryTimeTimer();
+    if (FInterrupted) {
+      StopInterrupted();
+    } else {
+      // The port failed in the middle of the transfer (a cable pulled): report it now rather
+      // than leave the window waiting for a reply that cannot come.
+      HeadTime->Stop();
+      TryTimeTimer();
+    }
   }
   InDispatch = false;
   HandleHeldLineError();

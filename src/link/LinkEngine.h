@@ -26,6 +26,7 @@ enum class TLinkOutcome {
   ModelRefused,   // ModError
   Declined,       // Modforce answered No
   Broken,         // ComError: the transfer stopped (time-out, line error, port lost)
+  Interrupted,    // Interrupt: stopped on request after the frame in flight, end command sent
 };
 
 class TLinkEngine : public QObject {
@@ -40,6 +41,14 @@ public:
   virtual void Start() = 0;
   // The window closes: the port is closed, nothing more is sent, no timer runs.
   void ClosePort();
+  // The program is being ended (a signal): the transfer stops after the frame in flight, the end
+  // command takes the radio out of programming mode, and the port is closed, which clears
+  // exclusive mode and the lock for the next program. No message is shown; a running attempt
+  // ends as Interrupted (Ended), and Stopped follows in every case. Without a frame in flight
+  // (before OK, after the end, while a message of the engine is open) this happens at once.
+  // An interrupted engine opens the port no more.
+  void Interrupt();
+  bool Interrupting() const { return FInterrupted && !FStopped; }   // waiting for the frame in flight
 
   // Where to connect, set before Show. Without a port name, AppState.ComPort when the port is
   // opened. A device (a path) is opened as it is, without looking up a port name.
@@ -65,6 +74,7 @@ signals:
   void Changed();                        // Position, Blocks, OkEnabled or Outcome changed
   void CloseRequested();                 // the window closes itself now
   void Ended(TLinkOutcome outcome);      // a result was reported to the user
+  void Stopped();                        // an interrupt has stopped the engine and closed the port
 
 protected:
   struct TPortFault {};   // a port operation failed; handlers catch it, it never leaves the engine
@@ -121,8 +131,10 @@ protected:
   int FBlockAddr = 0;                   // wire address of the block last requested or written
   bool FErrShown = false;               // an error message was shown in this attempt
   TLinkOutcome FOutcome = TLinkOutcome::Running;
+  bool FInterrupted = false;            // Interrupt was called: no further frame is sent
 
 private:
+  void StopInterrupted();
   QString TargetName() const;           // the port name opened: the one set, else AppState.ComPort
   void PortTrigger(int count);
   void PortLineError(int faults);
@@ -136,6 +148,7 @@ private:
   bool InDispatch = false;
   int MessagesOpen = 0;                 // message boxes of this engine on screen (nested)
   bool LineErrorHeld = false;           // a line error arrived while one was open
+  bool FStopped = false;                // the interrupt has run its course
 };
 
 class TReadEngine : public TLinkEngine {
@@ -182,6 +195,9 @@ TModelCheck CheckModel(const QString &code);
 QString ForceWriteDetails(const QString &radioCode);
 // What the radio holds after a write broke off once it had acknowledged this many blocks.
 QString BrokenWriteText(int blocks);
+// What an interrupted transfer leaves: for a write, what the radio now holds after this many
+// acknowledged blocks; for a read, that nothing was taken.
+QString InterruptedText(bool writing, int blocks);
 // The eight bytes that carry the new password (image offsets 8 to 15) to the radio.
 QByteArray ScrambleNewPassword();
 // The eight data bytes of a write command for a wire address.

@@ -90,7 +90,7 @@ void TWriteEngine::Dispatch() {
       // Another model's radio is never written by a single keypress: No is the default answer.
       const int answer = ShowMessage(Messages.Modforce, MsgQuestionDefaultNo, ForceWriteDetails(ReplyModelCode()));
       // The line failed while the question was open: that ends the write, whatever the answer.
-      if (HandleHeldLineError()) return;
+      if (HandleHeldLineError() || FInterrupted) return;
       if (answer != MsgYes) {
         // Nothing more happens: no end command, OK stays disabled, the user closes the window.
         SetOutcome(TLinkOutcome::Declined);

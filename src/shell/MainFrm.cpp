@@ -11,8 +11,10 @@
 #include "core/ReportRows.h"
 #include "core/Maindb.h"
 #include "core/RecentFiles.h"
+#include "core/Recovery.h"
 #include "core/Settings.h"
 #include "core/ShowMsg.h"
+#include "core/SignalWatch.h"
 #include "functions/EmbeddedMessage.h"
 #include "functions/KeyFun.h"
 #include "functions/OptFun.h"
@@ -63,6 +65,7 @@
 #include <iterator>
 #include <utility>
 #include <vector>
+#include <cstdio>
 
 namespace {
 constexpr int ChildLeft = 20, ChildTop = 20;
@@ -633,16 +636,23 @@ void TfMainFrm::RunCommand(int command) {
     // A read replaces the document: unsaved changes get the same question as New and Open.
     if (!AskSaveChanges()) break;
     TfReadRadio d(this);
+    Transfer = &d;
     d.exec();
     if (d.ReadDone) AfterRead();
     break;
   }
-  case Cmd::WriteRadio: { TfWriteRadio d(this); d.exec(); break; }
+  case Cmd::WriteRadio: {
+    TfWriteRadio d(this);
+    Transfer = &d;
+    d.exec();
+    break;
+  }
   case Cmd::CompareRadio: {
     // The radio is read into a document of its own: the user's work stays as it is.
     TfCompareRadio d(this);
+    Transfer = &d;
     d.exec();
-    if (d.ReadDone) {
+    if (d.ReadDone && !SignalStatus) {
       TfDifferences list(d.Differences(), this);
       list.exec();
     }
@@ -842,6 +852,7 @@ void TfMainFrm::closeEvent(QCloseEvent *e) {
   }
   CloseAgreed = true;
   e->accept();
+  if (!SignalStatus) RemoveRecovery(RestoredRecovery);   // a normal end: the work was saved or let go
   // The settings are written as the window closes. The program is ending: a file that cannot be
   // written is only reported, in a box as well, since a desktop user never sees standard error.
   if (!SaveSettings())
@@ -851,4 +862,51 @@ void TfMainFrm::closeEvent(QCloseEvent *e) {
             QStringLiteral("The port and the language chosen will not be remembered at the next start. "
                            "Check that the program's folder can be written and that %1 is an ordinary file.")
                 .arg(QFileInfo(SettingsPath()).fileName()));
+}
+
+void TfMainFrm::SignalCaught(int signal) {
+  if (SignalStatus) return;
+  SignalStatus = TSignalWatch::ExitStatus(signal);
+  if (TfChInfo *t = ChInfo()) t->HideEditors();   // what is typed into a cell counts too
+  // The radio is left out of programming mode and the port free before the program goes.
+  if (Transfer && !Transfer->Interrupt()) {
+    connect(Transfer, &TLinkDialog::Stopped, this, &TfMainFrm::EndOnSignal);
+    return;
+  }
+  EndOnSignal();
+}
+
+void TfMainFrm::EndOnSignal() {
+  QString error;
+  // Nobody may be left to read a box: a failure goes to standard error.
+  if (SaveRecovery(AppState.Document, &SavedRecovery, &error))
+    RemoveRecovery(RestoredRecovery);   // kept again, with what changed since, or saved by the user
+  else
+    std::fprintf(stderr, "zl6405s: the unsaved changes could not be kept: %s\n", qPrintable(error));
+  QCoreApplication::exit(SignalStatus);
+}
+
+void TfMainFrm::OfferRecovery() {
+  for (const TRecovery &r : FindRecoveries()) {
+    const QString file = r.FileName.isEmpty() ? LangText("RecoveryNoFile", "a document that was never saved")
+                                              : QDir::toNativeSeparators(r.FileName);
+    const QString text = LangText("RecoveryOffer", "The program was ended on %1 with unsaved changes to %2. "
+                                                   "Do you wish to restore them?")
+                             .arg(r.Saved.toString(QStringLiteral("yyyy-MM-dd HH:mm")), file);
+    const QString details = LangText("RecoveryDetails", "Yes opens them as unsaved changes; No deletes them. "
+                                                        "They were kept in %1")
+                                .arg(QDir::toNativeSeparators(r.Path));
+    if (ShowMsg(Messages.Confirmation, text, MsgQuestion, details) != MsgYes) {
+      RemoveRecovery(r.Path);
+      continue;
+    }
+    QString error;
+    if (!RestoreRecovery(AppState.Document, r, &error)) {
+      ShowMsg(Messages.Confirmation, error, MsgInfo);   // kept: offered again at the next start
+      continue;
+    }
+    RestoredRecovery = r.Path;
+    DocumentCommand(true);
+    return;
+  }
 }

@@ -24,6 +24,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TfBInfoEdit;
 class TfChInfo;
+class TLinkDialog;
 
 // Command numbers of the menu entries, toolbar buttons and navigator nodes.
 namespace Cmd {
@@ -72,6 +73,16 @@ public:
   QTreeWidgetItem *ChannelNode(int channel) const;
 
   bool CloseAgreed = false;              // the user agreed to end the program
+
+  // SIGTERM or SIGHUP (a logout, a killed terminal): a transfer under way stops in order, unsaved
+  // changes are kept as a recovery file, and the event loop ends with 128 + the signal's number.
+  void SignalCaught(int signal);
+  // At start: the recovery files a program ended so has left, newest first, each offered once;
+  // Yes restores one as unsaved changes, No deletes it.
+  void OfferRecovery();
+  int SignalStatus = 0;                  // 128 + the signal that is ending the program; 0: none
+  QString RestoredRecovery;              // the recovery file restored; gone at a normal exit
+  QString SavedRecovery;                 // the recovery file kept as the program ended on a signal
 
   QMenu *nFile, *nEdit, *nProgram, *nSetup, *nView, *nWindow, *nHelp;
   QMenu *nRecent;                        // in File, after Export Channels
@@ -123,6 +134,9 @@ private:
   void HistoryChanged();                 // Undo and Redo name their steps; the caption shows Modified
   void ImageChangedInPlace();            // after an undo or redo: every open view shows the image again
   void TileChildren(bool horizontally);
+
+  void EndOnSignal();
+  QPointer<TLinkDialog> Transfer;        // the read, write or compare window open now
 
   bool Shown = false;
   bool Painted = false;

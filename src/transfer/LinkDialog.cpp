@@ -54,6 +54,28 @@ void TLinkDialog::Attach(TLinkEngine *engine) {
   connect(Engine, &TLinkEngine::CloseRequested, this, &QDialog::reject);
 }
 
+bool TLinkDialog::Interrupt() {
+  if (FInterrupting) return AllStopped();
+  FInterrupting = true;
+  const QList<TLinkEngine *> engines = Engines();
+  // Every engine is told before any is asked whether it has stopped: one that stops at once
+  // must not pass for the whole window.
+  for (TLinkEngine *engine : engines) engine->Interrupt();
+  for (TLinkEngine *engine : engines)
+    connect(engine, &TLinkEngine::Stopped, this, [this] {
+      if (AllStopped()) emit Stopped();
+    });
+  return AllStopped();
+}
+
+QList<TLinkEngine *> TLinkDialog::Engines() { return Engine ? QList<TLinkEngine *>{Engine} : QList<TLinkEngine *>{}; }
+
+bool TLinkDialog::AllStopped() {
+  for (const TLinkEngine *engine : Engines())
+    if (engine->Interrupting()) return false;
+  return true;
+}
+
 void TLinkDialog::btnOkClick() {
   if (Engine) Engine->Start();
 }

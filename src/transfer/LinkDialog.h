@@ -21,8 +21,17 @@ public:
   QLabel *lbPort = nullptr;      // the port and its device
   QLabel *lbOutcome = nullptr;   // how the last attempt ended; empty before and during one
   TPosixSerialPort myPort;
+  // The program is being ended: every engine of the window stops after its frame in flight and
+  // closes the port (TLinkEngine::Interrupt); Stopped follows once all have. True when they
+  // already have.
+  bool Interrupt();
+  bool Interrupting() const { return FInterrupting; }
+
+signals:
+  void Stopped();
 
 protected:
+  virtual QList<TLinkEngine *> Engines();   // every engine the window runs
   TLinkDialog(QWidget *parent, const QString &name, const QString &caption);
   void Attach(TLinkEngine *engine);   // the derived window's engine, built on myPort and LinkClock
   void showEvent(QShowEvent *event) override;
@@ -41,6 +50,8 @@ protected:
 private:
   void FormShow();
   void EngineChanged();
+  bool AllStopped();
   TLinkEngine *Engine = nullptr;
   bool Shown = false;
+  bool FInterrupting = false;
 };

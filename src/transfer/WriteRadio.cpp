@@ -81,8 +81,11 @@ void TfWriteRadio::FormClose() {
   VerifyEngine.ClosePort();
 }
 
+QList<TLinkEngine *> TfWriteRadio::Engines() { return {&Engine, &BackupEngine, &VerifyEngine}; }
+
 void TfWriteRadio::BackupEnded(TLinkOutcome outcome) {
   BackupEngine.ClosePort();
+  if (Interrupting()) return;   // the program is ending: no write follows
   const auto refuse = [this](const QString &why) {
     lbSafeWrite->setText(why);
     ShowMsg(Messages.Confirmation, why, MsgInfo);
@@ -102,7 +105,7 @@ void TfWriteRadio::BackupEnded(TLinkOutcome outcome) {
 }
 
 void TfWriteRadio::WriteEnded(TLinkOutcome outcome) {
-  if (outcome != TLinkOutcome::Completed || !VerifyPending) return;
+  if (outcome != TLinkOutcome::Completed || !VerifyPending || Interrupting()) return;
   VerifyPending = false;
   // What was sent, block by block: the image as the write stamped it.
   Sent.clear();
@@ -114,6 +117,7 @@ void TfWriteRadio::WriteEnded(TLinkOutcome outcome) {
 
 void TfWriteRadio::VerifyEnded(TLinkOutcome outcome) {
   VerifyEngine.ClosePort();
+  if (Interrupting()) return;
   QString text, details;
   if (outcome != TLinkOutcome::Completed) {
     text = QStringLiteral("The write completed, but reading it back failed: it is not verified.");

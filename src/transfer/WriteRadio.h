@@ -26,6 +26,7 @@ protected:
   void btnOkClick() override;
   void ShowTarget() override;
   void FormClose() override;
+  QList<TLinkEngine *> Engines() override;
 
 private:
   void BackupEnded(TLinkOutcome outcome);

@@ -6,6 +6,7 @@
 #include "core/Document.h"
 #include "core/Language.h"
 #include "core/MacType.h"
+#include "core/Recovery.h"
 #include <QFile>
 #include <QtTest>
 
@@ -264,6 +265,55 @@ private slots:
     doc.ApplyRead(AppState.Image.Bytes(Layout::RadioStart, Layout::RadioSize));
     QVERIFY(!doc.CanUndo() && AppState.Modified);
     doc.HistoryChanged = nullptr;
+  }
+
+  // Unsaved work kept on a signal comes back as it was: the same bytes, the model and band of
+  // its image, its own file name, still unsaved.
+  void recovery_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("a file") << QStringLiteral("/home/me/radios/\u9891\u9053 1.dat");
+    QTest::newRow("never saved") << QString();
+  }
+  void recovery() {
+    QFETCH(QString, fileName);
+    TFreshState state;
+    qputenv("XDG_DATA_HOME", state.Path(QStringLiteral("data")).toLocal8Bit());
+    TDocument &doc = AppState.Document;
+    QString path, error;
+    QVERIFY(SaveRecovery(doc, &path, &error));   // nothing unsaved: nothing kept
+    QVERIFY(path.isEmpty());
+    QVERIFY(FindRecoveries().empty());
+
+    const QString vhf = state.Path(QStringLiteral("vhf.dat"));
+    WriteFile(vhf, EncodeDataFile(VhfImage(), QStringLiteral("5405"), 136, 174, VhfSaved));
+    QVERIFY(doc.Load(vhf));
+    doc.Image.SetByte(TChannelRecord::Offset(3), 0x42);
+    doc.FileName = fileName;
+    doc.Modified = true;
+    const TImage kept = doc.Image;
+    QVERIFY2(SaveRecovery(doc, &path, &error), qPrintable(error));
+    QVERIFY(path.startsWith(RecoveryDir()));
+
+    SelectModel(244, true);   // the next start: a blank UHF image
+    doc.New();
+    const std::vector<TRecovery> found = FindRecoveries();
+    QCOMPARE(found.size(), size_t(1));
+    QCOMPARE(found[0].Path, path);
+    QCOMPARE(found[0].FileName, fileName);
+    QVERIFY2(RestoreRecovery(doc, found[0], &error), qPrintable(error));
+    QCOMPARE(doc.Image.Bytes(0, 8), kept.Bytes(0, 8));
+    QCOMPARE(doc.Image.Bytes(Layout::RadioStart, DataFileBody), kept.Bytes(Layout::RadioStart, DataFileBody));
+    QCOMPARE(doc.FileName, fileName);
+    QVERIFY(doc.Modified);
+    QVERIFY(!doc.CanUndo());
+    QCOMPARE(AppState.ModelCode, QStringLiteral("5405"));
+    QCOMPARE(AppState.BandName, QStringLiteral("136 - 174MHz"));
+
+    RemoveRecovery(vhf);   // not a recovery file: left alone
+    QVERIFY(QFile::exists(vhf));
+    RemoveRecovery(path);
+    QVERIFY(FindRecoveries().empty());
+    qunsetenv("XDG_DATA_HOME");
   }
 };
 

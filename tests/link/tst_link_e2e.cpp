@@ -11,6 +11,9 @@
 #include "link/LinkEngine.h"
 #include "link/SerialPort.h"
 #include <QtTest>
+#include <csignal>
+#include <grp.h>
+#include <sys/stat.h>
 
 namespace {
 const QString ComError = QStringLiteral("Please check all connections");   // built-in texts
@@ -40,6 +43,8 @@ private slots:
   void BackupAndVerify();
   void SafeWriteFaults_data();
   void SafeWriteFaults();
+  void InterruptGivesPortBack_data();
+  void InterruptGivesPortBack();
 };
 
 void TstLinkE2e::initTestCase() { QVERIFY(DefaultCli().Ready); }
@@ -448,3 +453,84 @@ void TstLinkE2e::SafeWriteFaults() {
 
 QTEST_GUILESS_MAIN(TstLinkE2e)
 #include "tst_link_e2e.moc"
+
+namespace {
+// The tool as a normal user runs it: root ignores exclusive mode, so as root it runs as nobody,
+// with the device and a folder of its own opened to everyone.
+void AsNormalUser(QProcess &p, const QTemporaryDir &home) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", home.path());
+  env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+  env.insert("XDG_DATA_HOME", home.filePath("data"));
+  p.setProcessEnvironment(env);
+  if (::geteuid() != 0) return;
+  p.setChildProcessModifier([] {
+    const gid_t nobody = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(255);
+  });
+}
+}
+
+void TstLinkE2e::InterruptGivesPortBack_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<int>("signal");
+  QTest::newRow("read, Ctrl+C") << "read" << SIGINT;
+  QTest::newRow("read, closed terminal") << "read" << SIGHUP;
+  QTest::newRow("write, SIGTERM") << "write" << SIGTERM;
+}
+
+void TstLinkE2e::InterruptGivesPortBack() {
+  QFETCH(QString, command);
+  QFETCH(int, signal);
+  const QByteArray old = PatternMemory();
+  // Paced like the cable, with a turnaround: the transfer is still going when the signal comes.
+  TVirtualRadio radio({"--paced", "--turnaround", "30", "--verbose"}, old);
+  QVERIFY(!radio.Device.isEmpty());
+  QTemporaryDir home;
+  QVERIFY(QFile::setPermissions(home.path(), QFileDevice::Permissions(0x7777)));
+  if (::geteuid() == 0) QCOMPARE(::chmod(QFile::encodeName(radio.Device).constData(), 0666), 0);
+  const QString data = PatternFile(home, "UHF", PatternMemory("6405", 244, 11));
+  QVERIFY(!data.isEmpty());
+  const QString out = home.filePath("read.dat");
+  const QStringList args = command == "write" ? QStringList{"write", "--port", radio.Device, data}
+                                              : QStringList{"read", "--port", radio.Device, "-o", out};
+
+  QProcess tool;
+  AsNormalUser(tool, home);
+  tool.start(QStringLiteral(ZL_BIN_DIR "/zl6405s-cli"), args);
+  QVERIFY(tool.waitForStarted(10000));
+  tool.setReadChannel(QProcess::StandardError);   // the progress
+  QByteArray err;
+  while (!err.contains("10/46 blocks") && tool.waitForReadyRead(20000)) err += tool.readAllStandardError();
+  QVERIFY2(err.contains("10/46 blocks"), err.constData());
+  QCOMPARE(::kill(pid_t(tool.processId()), signal), 0);
+  QVERIFY(tool.waitForFinished(10000));
+  err += tool.readAllStandardError();
+  QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(tool.exitCode(), 128 + signal);
+  QVERIFY2(err.contains("interrupted"), err.constData());
+  // The end command reached the radio: it left programming mode.
+  QByteArray radioLog;
+  QTRY_VERIFY_WITH_TIMEOUT((radioLog += radio.Process.readAllStandardError()).contains("virtual radio: end ("), 5000);
+
+  // At once, a new read by a normal user opens the port and succeeds.
+  QProcess again;
+  AsNormalUser(again, home);
+  again.start(QStringLiteral(ZL_BIN_DIR "/zl6405s-cli"), {"read", "--port", radio.Device, "-o", out});
+  QVERIFY(again.waitForFinished(30000));
+  QVERIFY2(again.exitCode() == ExitOk, again.readAllStandardError().constData());
+
+  const QByteArray memory = radio.Memory();
+  if (command == "read") {
+    QCOMPARE(memory, old);
+    return;
+  }
+  // The radio holds the new data up to the last block it acknowledged and its old data after
+  // it, and the tool says so.
+  const QByteArray sent = ReadFile(data).mid(16, 368);
+  int k = 0;
+  while (k < 44 && memory.mid(k * 8, 8) == sent.mid(k * 8, 8)) ++k;   // the write time is stamped in block 44
+  QVERIFY2(k >= 10 && k < 44, qPrintable(QString::number(k)));
+  QCOMPARE(memory.mid(k * 8), old.mid(k * 8));
+  QVERIFY2(QString::fromLocal8Bit(err).simplified().contains(BrokenWriteText(k).simplified()), err.constData());
+}

@@ -12,6 +12,7 @@
 #include "transfer/ReadRadio.h"
 #include "transfer/WriteRadio.h"
 #include "shell/MainFrm.h"
+#include "core/Recovery.h"
 #include "shell/Model.h"
 #include "shell/Pictures.h"
 #include "shell/Report.h"
@@ -38,6 +39,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTimer>
+#include <csignal>
 
 namespace {
 void TypeRx(TfMainFrm &w, int channel, const QString &text) {
@@ -271,6 +274,52 @@ private slots:
     W->LoadFile(path);
     QVERIFY(ReadChannel(1).Present);
     QCOMPARE(Files->Kinds.size(), size_t(2));
+  }
+
+  // SIGTERM with unsaved changes: they are kept and the program ends with 143. The next start
+  // offers them: Yes brings them back unsaved, under their file name, and a normal exit then
+  // removes the recovery file; No deletes it.
+  void signalKeepsUnsavedWork_data() {
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("No") << false;
+  }
+  void signalKeepsUnsavedWork() {
+    QFETCH(bool, restore);
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    const auto unset = qScopeGuard([] { qunsetenv("XDG_DATA_HOME"); });
+    Start();
+    const QString mine = State->Path(QStringLiteral("mine.dat"));
+    AppState.Document.FileName = mine;
+    TypeRx(*W, 1, QStringLiteral("460.01250"));
+    QVERIFY(AppState.Modified);
+    QTimer::singleShot(0, W.get(), [this] { W->SignalCaught(SIGTERM); });
+    QCOMPARE(QCoreApplication::exec(), 128 + SIGTERM);
+    const QString kept = W->SavedRecovery;
+    QVERIFY(kept.startsWith(RecoveryDir()) && QFile::exists(kept));
+    QVERIFY(Msgs->Calls.empty());   // nobody is asked anything on the way out
+
+    TearDown();
+    SetUp();
+    Start();
+    QVERIFY(!ReadChannel(1).Present);
+    Msgs->Answers.push_back(restore ? MsgYes : MsgNo);
+    W->OfferRecovery();
+    QCOMPARE(Msgs->Calls.size(), size_t(1));
+    QVERIFY2(Msgs->Calls[0].Text.contains(QStringLiteral("mine.dat")), qPrintable(Msgs->Calls[0].Text));
+    if (!restore) {
+      QVERIFY(!QFile::exists(kept));
+      QVERIFY(!ReadChannel(1).Present);
+      return;
+    }
+    QCOMPARE(W->ChInfo()->gvData->model()->index(0, ColRx).data().toString(), QStringLiteral("460.01250"));
+    QVERIFY(AppState.Modified);
+    QCOMPARE(AppState.Document.FileName, mine);
+    QVERIFY(QFile::exists(kept));   // until the work is safe
+    Msgs->Answers = {MsgYes, MsgNo};   // exit; do not save
+    QVERIFY(W->close());
+    QVERIFY(!QFile::exists(kept));
   }
 
   void saveAsCancelled() {
