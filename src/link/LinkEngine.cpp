@@ -141,6 +141,7 @@ void TLinkEngine::ResetAttempt() {
   FErrShown = false;
   FOutcome = TLinkOutcome::Running;
   FBlocks = 0;
+  FBlocksSent = 0;
   SetPosition(0);
 }
 
@@ -220,7 +221,7 @@ QString TLinkEngine::OutcomeText() const {
     return notDone(QStringLiteral("the radio is of another model (model code %1) and you chose not to force the write")
                        .arg(ReplyModelCode()));
   case TLinkOutcome::Broken:
-    if (Writes()) return QStringLiteral("The write broke off. ") + BrokenWriteText(Blocks());
+    if (Writes()) return QStringLiteral("The write broke off. ") + BrokenWriteText(Blocks(), BlocksSent());
     return QStringLiteral("The read broke off after %1 of %2 blocks: the program's data is unchanged.")
         .arg(Blocks())
         .arg(Frame::BlockCount);
@@ -239,6 +240,8 @@ void TLinkEngine::BlockDone() {
   ++FBlocks;
   emit Changed();
 }
+
+void TLinkEngine::BlockSent() { ++FBlocksSent; }
 
 void TLinkEngine::SetOutcome(TLinkOutcome outcome) {
   FOutcome = outcome;
@@ -263,6 +266,7 @@ void TLinkEngine::HeadTimeTimer() {
 void TLinkEngine::PortTrigger(int count) {
   const QByteArray bytes = Port.Take(count);
   FRxArrived += int(bytes.size());
+  FRxTotal += bytes.size();
   for (const char b : bytes) {
     if (FRxLen >= Frame::RxBufSize) break;   // later bytes of this reply are dropped
     FRxBuf[size_t(FRxLen++)] = quint8(b);
