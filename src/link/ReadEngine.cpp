@@ -40,8 +40,8 @@ void TReadEngine::Start() {
 void TReadEngine::SendAck() {
   WaitAck = true;
   Awaited += Frame::AckLen;
+  AckSentAt = Clock.Millis();   // before the drain wait: the radio may answer while it runs
   Send(QByteArray(1, Frame::Ack), Frame::AckLen);
-  AckSentAt = Clock.Millis();
   TryTime->Start();
 }
 
