@@ -530,20 +530,24 @@ void TstLinkEngine::CancelInEveryPhase_data() {
   QTest::addColumn<bool>("write");
   QTest::addColumn<TPhase>("phase");
   QTest::addColumn<bool>("lineError");   // then a line error: the read waits for its restart
+  QTest::addColumn<int>("blocks");       // in the transfer: blocks done before the cancel
   for (const bool write : {false, true}) {
     const char *what = write ? "write" : "read";
-    QTest::addRow("%s, ready", what) << write << TPhase::Idle << false;
-    QTest::addRow("%s, handshake sent", what) << write << TPhase::Handshake << false;
-    QTest::addRow("%s, identification requested", what) << write << TPhase::Identify << false;
-    QTest::addRow("%s, block transfer", what) << write << TPhase::Transfer << false;
+    QTest::addRow("%s, ready", what) << write << TPhase::Idle << false << 0;
+    QTest::addRow("%s, handshake sent", what) << write << TPhase::Handshake << false << 0;
+    QTest::addRow("%s, identification requested", what) << write << TPhase::Identify << false << 0;
+    QTest::addRow("%s, block transfer", what) << write << TPhase::Transfer << false << 3;
   }
-  QTest::newRow("read, waiting to restart after a line error") << false << TPhase::Transfer << true;
+  QTest::newRow("read, waiting to restart after a line error") << false << TPhase::Transfer << true << 3;
+  // Every block is in and the end command sent; the read waits for a byte too many.
+  QTest::newRow("read, end command sent") << false << TPhase::Transfer << false << int(Frame::BlockCount);
 }
 
 void TstLinkEngine::CancelInEveryPhase() {
   QFETCH(bool, write);
   QFETCH(TPhase, phase);
   QFETCH(bool, lineError);
+  QFETCH(int, blocks);
   TRig rig;
   std::unique_ptr<TLinkEngine> engine;
   if (write) engine = std::make_unique<TWriteEngine>(rig.Port, rig.Clock);
@@ -554,7 +558,10 @@ void TstLinkEngine::CancelInEveryPhase() {
   QVERIFY(engine->Show());
   if (phase != TPhase::Idle) {
     engine->Start();
-    QVERIFY(rig.Clock.RunUntil([&] { return engine->Phase() == phase && engine->Blocks() >= (phase == TPhase::Transfer ? 3 : 0); }));
+    QVERIFY(rig.Clock.RunUntil([&] {
+      return engine->Phase() == phase && engine->Blocks() >= blocks &&
+             (blocks < Frame::BlockCount || rig.Frames().last() == One(Frame::End));
+    }));
   }
   if (lineError) {
     rig.Port.LineErrorAt(rig.Clock.Now);
