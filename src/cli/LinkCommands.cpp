@@ -165,7 +165,7 @@ int Failure(TLinkOutcome outcome, const TLinkEngine &engine, bool writing) {
                                     .arg(SignalName(CaughtSignal()), where, OneLine(engine.OutcomeText())));
   default:
     if (writing)
-      return Fail(ExitBroken, QStringLiteral("the write broke off. %1 %2").arg(BrokenWriteText(engine.Blocks()), Messages.ComError));
+      return Fail(ExitBroken, QStringLiteral("the write broke off. %1 %2").arg(BrokenWriteText(engine.Blocks(), engine.BlocksSent()), Messages.ComError));
     return Fail(ExitBroken, QStringLiteral("the transfer broke off after %1 of %2 blocks. %3")
                                 .arg(engine.Blocks())
                                 .arg(Frame::BlockCount)

@@ -28,3 +28,7 @@ void TRealLinkClock::Pause(int ms) { std::this_thread::sleep_for(std::chrono::mi
 std::unique_ptr<TLinkTimer> TRealLinkClock::NewTimer(int intervalMs, std::function<void()> onTimeout) {
   return std::make_unique<TQtTimer>(intervalMs, std::move(onTimeout));
 }
+
+qint64 TRealLinkClock::Millis() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}

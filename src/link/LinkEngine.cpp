@@ -182,6 +182,7 @@ void TLinkEngine::ResetAttempt() {
   FErrShown = false;
   FOutcome = TLinkOutcome::Running;
   FBlocks = 0;
+  FBlocksSent = 0;
   SetPosition(0);
 }
 
@@ -264,20 +265,20 @@ QString TLinkEngine::OutcomeText() const {
     return notDone(QStringLiteral("the radio is of another model (model code %1) and you chose not to force the write")
                        .arg(ReplyModelCode()));
   case TLinkOutcome::Broken:
-    if (Writes()) return QStringLiteral("The write broke off. ") + BrokenWriteText(Blocks());
+    if (Writes()) return QStringLiteral("The write broke off. ") + BrokenWriteText(Blocks(), BlocksSent());
     return QStringLiteral("The read broke off after %1 of %2 blocks: the program's data is unchanged.")
         .arg(Blocks())
         .arg(Frame::BlockCount);
   case TLinkOutcome::Interrupted:
-    return InterruptedText(Writes(), Blocks());
+    return InterruptedText(Writes(), Blocks(), BlocksSent());
   }
   return QString();
 }
 
-QString InterruptedText(bool writing, int blocks) {
-  if (writing) return LangText("WriteInterrupted", "The write was interrupted.") + ' ' + BrokenWriteText(blocks);
+QString InterruptedText(bool writing, int accepted, int sent) {
+  if (writing) return LangText("WriteInterrupted", "The write was interrupted.") + QLatin1Char(' ') + BrokenWriteText(accepted, sent);
   return LangText("ReadInterrupted", "The read was interrupted after %1 of %2 blocks: nothing was taken from the radio.")
-      .arg(blocks)
+      .arg(accepted)
       .arg(Frame::BlockCount);
 }
 
@@ -292,6 +293,8 @@ void TLinkEngine::BlockDone() {
   ++FBlocks;
   emit Changed();
 }
+
+void TLinkEngine::BlockSent() { ++FBlocksSent; }
 
 void TLinkEngine::SetOutcome(TLinkOutcome outcome) {
   FOutcome = outcome;
@@ -316,6 +319,7 @@ void TLinkEngine::HeadTimeTimer() {
 void TLinkEngine::PortTrigger(int count) {
   const QByteArray bytes = Port.Take(count);
   FRxArrived += int(bytes.size());
+  FRxTotal += bytes.size();
   for (const char b : bytes) {
     if (FRxLen >= Frame::RxBufSize) break;   // later bytes of this reply are dropped
     FRxBuf[size_t(FRxLen++)] = quint8(b);

@@ -63,6 +63,7 @@ public:
   int RxLen() const { return FRxLen; }                // bytes of the awaited reply received so far
   int Position() const { return FPosition; }          // the progress bar, 0 to Frame::ProgressMax
   int Blocks() const { return FBlocks; }              // blocks read, or written and acknowledged, in this attempt
+  int BlocksSent() const { return FBlocksSent; }      // write commands sent in this attempt, acknowledged or not
   bool OkEnabled() const { return FOkEnabled; }       // the window's OK button
   TLinkOutcome Outcome() const { return FOutcome; }
   const QString &PortDetails() const { return FPortDetails; }   // why the port could not be opened, and what helps
@@ -93,6 +94,7 @@ protected:
   void Discard();
   void Advance();                        // one step of the progress bar
   void BlockDone();                      // one more block has reached its destination
+  void BlockSent();                      // one more write command is on its way
   void SetPosition(int position);
   void SetOkEnabled(bool enabled);
   // How the attempt ends, told before its message is shown, so the window says it behind the box.
@@ -128,6 +130,7 @@ protected:
   int FExpectLen = 0;                   // received bytes that complete the awaited reply
   std::array<quint8, Frame::RxBufSize> FRxBuf {};
   int FRxArrived = 0;                   // bytes received since the last transmission, those beyond RxBuf included
+  qint64 FRxTotal = 0;                  // every byte received while this engine ran
   int FBlockAddr = 0;                   // wire address of the block last requested or written
   bool FErrShown = false;               // an error message was shown in this attempt
   TLinkOutcome FOutcome = TLinkOutcome::Running;
@@ -143,6 +146,7 @@ private:
   int FRxLen = 0;
   int FPosition = 0;
   int FBlocks = 0;
+  int FBlocksSent = 0;
   bool FOkEnabled = true;
   QString FPortDetails;
   bool InDispatch = false;
@@ -179,7 +183,14 @@ protected:
 private:
   void SendAck();
   void Finish();
+  void TailTimeTimer();
+  bool Surplus() const;                 // more bytes arrived than the replies awaited so far
   std::unique_ptr<TLinkTimer> ReTime;
+  std::unique_ptr<TLinkTimer> TailTime; // after the last acknowledgement: does a byte still come?
+  qint64 RxStart = 0;                   // FRxTotal before the identification reply
+  int Awaited = 0;                      // bytes of the replies awaited since then
+  qint64 AckSentAt = 0;
+  int LongestAck = 0;                   // the radio's slowest acknowledgement in this attempt, ms
   bool WaitAck = false;                 // in the block transfer: an acknowledgement is awaited, not data
   int DataCount = 0;
   std::array<quint8, ReadDataSize> ReadData {};
@@ -193,11 +204,12 @@ enum class TModelCheck { Same, Related, Rejected };
 TModelCheck CheckModel(const QString &code);
 // The details of the force-write question: the radio's model and the model of the data.
 QString ForceWriteDetails(const QString &radioCode);
-// What the radio holds after a write broke off once it had acknowledged this many blocks.
-QString BrokenWriteText(int blocks);
-// What an interrupted transfer leaves: for a write, what the radio now holds after this many
-// acknowledged blocks; for a read, that nothing was taken.
-QString InterruptedText(bool writing, int blocks);
+// What the radio holds after a write broke off: it acknowledged `accepted` blocks and was sent
+// `sent` write commands; a block sent but not acknowledged may or may not have been stored.
+QString BrokenWriteText(int accepted, int sent);
+// What an interrupted transfer leaves: for a write, what the radio now holds (as BrokenWriteText);
+// for a read, that nothing was taken.
+QString InterruptedText(bool writing, int accepted, int sent);
 // The eight bytes that carry the new password (image offsets 8 to 15) to the radio.
 QByteArray ScrambleNewPassword();
 // The eight data bytes of a write command for a wire address.

@@ -25,6 +25,10 @@ constexpr int IdentLen = 16;
 constexpr int IdentCodePos = 1, IdentCodeLen = 4;     // bytes 2 to 5 hold the model code
 constexpr int DataLen = CommandSize + BlockSize;      // 4 header bytes, then the block
 constexpr int DataPos = CommandSize;
+// Every byte the radio sends in a whole read, from the identification reply to the last
+// acknowledgement. The radio's replies carry nothing that frames them, so only this count
+// shows a byte too many.
+constexpr int ReadReplyBytes = IdentLen + AckLen + BlockCount * (DataLen + AckLen);
 
 constexpr int RxBufSize = 31;                         // bytes kept per reply; later ones are dropped
 constexpr int ProgressMax = 44;                       // the progress bar fills before the last two blocks
@@ -60,4 +64,5 @@ constexpr int WriteDrainStep = 50, WriteDrainSteps = 100;  // WaitSent of the wr
 namespace LineSettings {
 constexpr int Baud = 2400, DataBits = 8, StopBits = 2;   // no parity, no flow control
 constexpr int BitsPerByte = 1 + DataBits + StopBits;     // start bit, data, stop bits
+constexpr int ByteMs = (1000 * BitsPerByte + Baud - 1) / Baud;   // one byte on the line, rounded up
 }

@@ -39,9 +39,13 @@ void TReadEngine::Start() {
 
 void TReadEngine::SendAck() {
   WaitAck = true;
+  Awaited += Frame::AckLen;
+  AckSentAt = Clock.Millis();   // before the drain wait: the radio may answer while it runs
   Send(QByteArray(1, Frame::Ack), Frame::AckLen);
   TryTime->Start();
 }
+
+bool TReadEngine::Surplus() const { return FRxTotal - RxStart > Awaited; }
 
 void TReadEngine::Dispatch() {
   switch (FPhase) {
@@ -54,6 +58,9 @@ void TReadEngine::Dispatch() {
       FPhase = TPhase::Transfer;
       FBlockAddr = -Frame::BlockSize;
       DataCount = 0;
+      RxStart = FRxTotal - FRxArrived;
+      Awaited = Frame::IdentLen;
+      LongestAck = 0;
       SendAck();
     } else {
       // Phase stays: every further reply repeats the check until the window is closed.
@@ -63,26 +70,29 @@ void TReadEngine::Dispatch() {
     }
     return;
   case TPhase::Transfer:
+    if (Surplus()) {
+      // A byte more than the radio sends: some reply may have been taken one byte off (a stray
+      // byte before a data reply whose last byte then passes for the acknowledgement). Nothing
+      // is stored; the attempt ends as on a line error: the one restart, then ComError.
+      TryTime->Stop();
+      LineErrorEvent();
+      return;
+    }
     if (WaitAck) {
       if (FRxBuf[0] != quint8(Frame::Ack)) return;   // the guarding timer decides
       TryTime->Stop();
+      LongestAck = int(qMax<qint64>(LongestAck, Clock.Millis() - AckSentAt));
       FBlockAddr += Frame::BlockSize;
       if (FBlockAddr == Frame::EndAddr) {
         Finish();
         return;
       }
       WaitAck = false;
+      Awaited += Frame::DataLen;
       Send(Frame::BlockCommand(Frame::Read, FBlockAddr), Frame::DataLen);
       TryTime->Start();
     } else {
       TryTime->Stop();
-      if (FRxArrived > Frame::DataLen) {
-        // More than one data reply has arrived since the read command: a stray byte may stand
-        // before the block, so where the block starts is unknown. Nothing is stored and the
-        // attempt ends as on a line error: the one restart, then ComError.
-        LineErrorEvent();
-        return;
-      }
       for (int i = 0; i < Frame::BlockSize; ++i)
         ReadData.at(size_t(DataCount + i)) = FRxBuf[size_t(Frame::DataPos + i)];
       DataCount += Frame::BlockSize;
@@ -99,6 +109,19 @@ void TReadEngine::Dispatch() {
 void TReadEngine::Finish() {
   WaitAck = false;
   Send(QByteArray(1, Frame::End), Frame::AckLen);
+  // The last acknowledgement may have been the last byte of a data reply that a stray byte
+  // pushed back; the radio's own acknowledgement then still comes, within one byte time plus
+  // the longest the radio took to acknowledge in this read. Until then any byte ends it.
+  TailTime = Clock.NewTimer(qMin(LongestAck + LineSettings::ByteMs, LinkTime::TryTime), [this] { TailTimeTimer(); });
+  TailTime->Start();
+}
+
+void TReadEngine::TailTimeTimer() {
+  TailTime->Stop();
+  if (FRxTotal - RxStart != Awaited) {
+    LineErrorEvent();
+    return;
+  }
   FPhase = TPhase::Idle;
   SetPosition(Frame::ProgressMax);
   SetOutcome(TLinkOutcome::Completed);
@@ -119,6 +142,7 @@ QByteArray TReadEngine::RadioBytes() const {
 void TReadEngine::StopTimers() {
   TLinkEngine::StopTimers();
   ReTime->Stop();
+  if (TailTime) TailTime->Stop();
 }
 
 void TReadEngine::TryTimeTimer() {
@@ -131,6 +155,7 @@ void TReadEngine::TryTimeTimer() {
 }
 
 void TReadEngine::LineErrorEvent() {
+  if (TailTime) TailTime->Stop();
   Port.DiscardInput();
   Port.DiscardOutput();
   FPhase = TPhase::Idle;

@@ -37,16 +37,21 @@ QString ForceWriteDetails(const QString &radioCode) {
       .arg(radioName, radioCode, AppState.ModelName, AppState.ModelCode, AppState.BandName);
 }
 
-QString BrokenWriteText(int blocks) {
-  if (blocks <= 0) return QStringLiteral("The radio did not accept any of the new data: it is unchanged.");
-  if (blocks >= Frame::BlockCount)
-    return QStringLiteral("The radio accepted all %1 blocks of the new data, but the end of the write was not "
-                          "sent. Write the data again to be sure.")
+QString BrokenWriteText(int accepted, int sent) {
+  // Only an acknowledged block is known to be stored; the one sent after it may or may not be.
+  if (sent <= 0)
+    return LangText("BrokenWriteNone", "The radio did not accept any of the new data: it is unchanged.");
+  if (accepted >= Frame::BlockCount)
+    return LangText("BrokenWriteAll", "The radio accepted all %1 blocks of the new data, but the end of the write "
+                                      "was not sent. Write the data again to be sure.")
         .arg(Frame::BlockCount);
-  return QStringLiteral("The radio accepted %1 of the %2 blocks: it now holds the new data up to block %1 and its "
-                        "old data after it. Write the data again.")
-      .arg(blocks)
-      .arg(Frame::BlockCount);
+  if (accepted <= 0)
+    return LangText("BrokenWriteFirst", "The radio holds perhaps block 1 of the new data; its old data after that. "
+                                        "Write the data again.");
+  return LangText("BrokenWritePerhaps", "The radio holds the new data up to block %1 and perhaps block %2; its old "
+                                        "data after that. Write the data again.")
+      .arg(accepted)
+      .arg(accepted + 1);
 }
 
 QByteArray WriteBlockData(int addr) {
@@ -117,6 +122,7 @@ void TWriteEngine::Dispatch() {
       Finish();
       return;
     }
+    BlockSent();   // from here on the radio may hold the block, whatever becomes of the line
     Send(Frame::BlockCommand(Frame::Write, FBlockAddr) + WriteBlockData(FBlockAddr), Frame::AckLen);
     TryTime->Start();
     Advance();
@@ -152,7 +158,7 @@ void TWriteEngine::TryTimeTimer() {
   if (FErrShown) return;
   SetOkEnabled(true);
   FErrShown = true;
-  Report(Messages.ComError, TLinkOutcome::Broken, BrokenWriteText(Blocks()));
+  Report(Messages.ComError, TLinkOutcome::Broken, BrokenWriteText(Blocks(), BlocksSent()));
   CloseTime->Start();
 }
 
@@ -161,5 +167,5 @@ void TWriteEngine::LineErrorEvent() {
   FPhase = TPhase::Idle;
   if (FErrShown) return;
   FErrShown = true;
-  Report(Messages.ComError, TLinkOutcome::Broken, BrokenWriteText(Blocks()));
+  Report(Messages.ComError, TLinkOutcome::Broken, BrokenWriteText(Blocks(), BlocksSent()));
 }

@@ -25,6 +25,8 @@ public:
     return std::make_unique<TTimer>(*this, intervalMs, std::move(onTimeout));
   }
 
+  qint64 Millis() override { return Now; }
+
   void At(qint64 when, std::function<void()> fn) { Events.emplace(std::make_pair(when, Seq++), std::move(fn)); }
 
   // Runs the next event; false when none is left.

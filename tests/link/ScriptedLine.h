@@ -11,6 +11,7 @@
 #include "FakeLink.h"
 #include "RadioModel.h"
 #include "TestSupport.h"
+#include "WriteClaim.h"
 #include "core/ShowMsg.h"
 #include "link/LinkEngine.h"
 #include <memory>
@@ -135,11 +136,9 @@ private:
     TImage expected = before;
     expected.SetBytes(Layout::RadioStart, RadioBefore);
     expected.Fill(Layout::RadioEnd, Layout::ReadCopySize - Layout::RadioSize, 0);
-    // A stray byte ahead of a data reply that arrives in parts can make exactly 12 bytes before
-    // the reply's last one is in: nothing on the line tells that block from a good one (its
-    // header is not examined). So when bytes came loose from their replies (doubled, late) and a
-    // data reply came in parts, the data is not judged either.
-    if (Tainted || (SplitData && LooseBytes)) {
+    // However the bytes of a reply arrive, a byte too many (stray, doubled, late from an
+    // earlier attempt) never lets a read complete; only bytes lost or changed on the line can.
+    if (Tainted) {
       // Replies were cut or replaced, or arrived so late they could pass for later ones: the
       // data may differ, nothing outside the read's bytes may.
       TImage outside = AppState.Image;
@@ -177,7 +176,12 @@ private:
     if (radio.left(acked) != sent.left(acked))
       return QStringLiteral("the radio lacks blocks the write counted as acknowledged (%1)").arg(engine.Blocks());
     if (radio.mid(reached) != RadioBefore.mid(reached)) return QStringLiteral("the radio changed beyond the blocks sent");
-    return QString();
+    // What the window says the radio holds is so; a write that did not get to the blocks says
+    // the radio is unchanged.
+    if (Outcome != TLinkOutcome::Broken)
+      return radio == RadioBefore ? QString() : engine.OutcomeText() + QStringLiteral(", yet the radio changed");
+    const QString wrong = CheckClaim(ClaimOf(engine.OutcomeText()), radio, sent, RadioBefore);
+    return wrong.isEmpty() ? QString() : engine.OutcomeText() + QStringLiteral(" ") + wrong;
   }
 
   // One reply of the radio, through the next step of the script.
@@ -191,8 +195,6 @@ private:
       const int cut = reply.isEmpty() ? 0 : Script.Next() % reply.size();
       const int gap = Script.Next() * 4;
       if (dataReply && gap > LinkTime::TryTime) Tainted = true;
-      if (dataReply && cut > 0) SplitData = true;
-      if (gap > 0) LooseBytes = true;
       Port->DeliverAt(at, reply.left(cut));
       Port->DeliverAt(at + gap, reply.mid(cut));
       return;
@@ -222,7 +224,6 @@ private:
     case Delay: {
       const int late = Script.Next() * 4;
       if (dataReply && late > LinkTime::TryTime) Tainted = true;
-      if (late > 0) LooseBytes = true;
       Port->DeliverAt(at + late, reply);
       return;
     }
@@ -230,12 +231,10 @@ private:
       Port->LineErrorAt(at);
       break;
     case Duplicate:
-      LooseBytes = true;
       Port->DeliverAt(at, reply);
       Port->DeliverAt(at + 1, reply);
       return;
     case Trickle:
-      if (dataReply) SplitData = true;
       for (int i = 0; i < reply.size(); ++i) Port->DeliverAt(at + i, reply.mid(i, 1));
       return;
     case Pull:
@@ -249,8 +248,6 @@ private:
 
   TScript Script;
   bool ForceYes = false, NewPassword = false, Tainted = false;
-  bool SplitData = false;    // a data reply arrived in parts
-  bool LooseBytes = false;   // bytes of a reply arrived late or twice, apart from the reply
   int Latency = 1;
   QByteArray RadioBefore;
   std::unique_ptr<TRadioModel> Radio;

@@ -147,13 +147,14 @@ void TstLinkE2e::Faults_data() {
   QTest::newRow("write, silent radio") << QStringList{"--silent"} << true << int(ExitNoAnswer) << ComError << -1;
   QTest::newRow("write, model 9999") << QStringList{"--model", "9999"} << true << int(ExitModel) << ModError << -1;
   // A broken write says what the radio holds now.
+  // The block sent last may or may not be in the radio: it went out, its answer did not come.
   QTest::newRow("write, no reply to the first block")
       << QStringList{"--stop-after", "0"} << true << int(ExitBroken)
-      << "The radio did not accept any of the new data: it is unchanged." << 0;
+      << "The radio holds perhaps block 1 of the new data; its old data after that. Write the data again." << 0;
   QTest::newRow("write, no reply after block 10")
       << QStringList{"--stop-after", "10"} << true << int(ExitBroken)
-      << "The radio accepted 10 of the 46 blocks: it now holds the new data up to block 10 and its old data after "
-         "it. Write the data again." << 10;
+      << "The radio holds the new data up to block 10 and perhaps block 11; its old data after that. Write the data "
+         "again." << 10;
   QTest::newRow("write, cable pulled after 100 bytes") << QStringList{"--pull-after", "100"} << true << int(ExitBroken) << ComError << -1;
 }
 
@@ -526,11 +527,11 @@ void TstLinkE2e::InterruptGivesPortBack() {
     return;
   }
   // The radio holds the new data up to the last block it acknowledged and its old data after
-  // it, and the tool says so.
+  // it, and the tool says so (the interrupt waits for the reply to the frame in flight).
   const QByteArray sent = ReadFile(data).mid(16, 368);
   int k = 0;
   while (k < 44 && memory.mid(k * 8, 8) == sent.mid(k * 8, 8)) ++k;   // the write time is stamped in block 44
   QVERIFY2(k >= 10 && k < 44, qPrintable(QString::number(k)));
   QCOMPARE(memory.mid(k * 8), old.mid(k * 8));
-  QVERIFY2(QString::fromLocal8Bit(err).simplified().contains(BrokenWriteText(k).simplified()), err.constData());
+  QVERIFY2(QString::fromLocal8Bit(err).simplified().contains(BrokenWriteText(k, k).simplified()), err.constData());
 }

@@ -3,6 +3,7 @@
 #include "RadioModel.h"
 #include "ScriptedLine.h"
 #include "TestSupport.h"
+#include "WriteClaim.h"
 #include "core/Language.h"
 #include "core/MacType.h"
 #include "image/ImageRoutines.h"
@@ -37,6 +38,14 @@ QList<QByteArray> ReadFrames() {
 }
 
 QByteArray ImageRadioPart() { return AppState.Image.Bytes(Layout::RadioStart, Layout::RadioSize); }
+
+// A memory whose every block ends in 0x06: the last byte of a reply pushed back by a stray byte
+// then passes for the acknowledgement that follows it.
+QByteArray BlocksEndingInAck() {
+  QByteArray m = PatternMemory();
+  for (int a = Frame::BlockSize - 1; a < m.size(); a += Frame::BlockSize) m[a] = Frame::Ack;
+  return m;
+}
 
 // One engine on a fake line to a scripted radio, in a fresh program state.
 struct TRig {
@@ -84,8 +93,12 @@ struct TRig {
 };
 
 enum TSetup { Plain, DropIdentReply, PullCable, HangUpInHandshake, LineErrorTwice, OpenDenied, DiscardFails };
+// How a write loses its line: the cable pulled (the device goes) or the radio's end silent
+// after some byte, an acknowledgement after the time-out, a foreign byte before one.
+enum TDrop { PulledAt, SilentAt, LateAck, ForeignByte };
 }
 Q_DECLARE_METATYPE(TSetup)
+Q_DECLARE_METATYPE(TDrop)
 Q_DECLARE_METATYPE(TRadioFaults)
 Q_DECLARE_METATYPE(TFakePort::TSplit)
 
@@ -113,6 +126,8 @@ private slots:
   void WriteOtherModel();
   void WriteFailures_data();
   void WriteFailures();
+  void BrokenWriteSaysWhatRadioHolds_data();
+  void BrokenWriteSaysWhatRadioHolds();
   void ScrambleNewPassword();
   void FuzzFindingsStayMended_data();
   void FuzzFindingsStayMended();
@@ -211,23 +226,39 @@ void TstLinkEngine::ReadStrayByteBeforeDataReply_data() {
   QTest::addColumn<int>("block");
   QTest::addColumn<int>("sessions");   // sessions with the stray byte; -1: every one
   QTest::addColumn<TFakePort::TSplit>("split");
+  QTest::addColumn<QByteArray>("memory");
+  QTest::addColumn<int>("blocksRead");   // blocks of the second attempt when it failed
+  const QByteArray plain = PatternMemory();
   for (const int block : {0, 22, Frame::BlockCount - 1}) {
-    QTest::addRow("block %d, once", block) << block << 1 << TFakePort::Whole;
-    QTest::addRow("block %d, every session", block) << block << -1 << TFakePort::Whole;
+    QTest::addRow("block %d, once", block) << block << 1 << TFakePort::Whole << plain << block;
+    QTest::addRow("block %d, every session", block) << block << -1 << TFakePort::Whole << plain << block;
   }
-  QTest::newRow("block 22, once, arriving before the reply") << 22 << 1 << TFakePort::FirstAlone;
-  QTest::newRow("block 22, every session, arriving before the reply") << 22 << -1 << TFakePort::FirstAlone;
+  QTest::newRow("block 22, once, arriving before the reply") << 22 << 1 << TFakePort::FirstAlone << plain << 22;
+  QTest::newRow("block 22, every session, arriving before the reply") << 22 << -1 << TFakePort::FirstAlone << plain << 22;
+  // Byte by byte, as a real line delivers them: the twelfth byte completes the reply one byte
+  // off and its last byte passes for the acknowledgement, so every reply count comes out right.
+  // Only the whole read's count shows the byte too many, once the radio's own last
+  // acknowledgement has come.
+  const QByteArray ack = BlocksEndingInAck();
+  for (const int block : {0, 22, Frame::BlockCount - 1}) {
+    QTest::addRow("block %d, once, byte by byte, blocks ending in 0x06", block) << block << 1 << TFakePort::EveryByte << ack
+                                                                              << int(Frame::BlockCount);
+    QTest::addRow("block %d, every session, byte by byte, blocks ending in 0x06", block)
+        << block << -1 << TFakePort::EveryByte << ack << int(Frame::BlockCount);
+  }
 }
 
 void TstLinkEngine::ReadStrayByteBeforeDataReply() {
   QFETCH(int, block);
   QFETCH(int, sessions);
   QFETCH(TFakePort::TSplit, split);
+  QFETCH(QByteArray, memory);
+  QFETCH(int, blocksRead);
   TRadioFaults faults;
   faults.StrayByte = 0x55;
   faults.StrayBlock = block;
   faults.StraySessions = sessions;
-  TRig rig(faults);
+  TRig rig(faults, memory);
   rig.Port.Split = split;
   TReadEngine engine(rig.Port, rig.Clock);
   rig.Follow(engine);
@@ -243,13 +274,13 @@ void TstLinkEngine::ReadStrayByteBeforeDataReply() {
   QCOMPARE(rig.Radio.Handshakes, 2);
   if (sessions == 1) {
     QCOMPARE(rig.Msgs.Texts(), QStringList{Messages.ReadOk});
-    QCOMPARE(ImageRadioPart(), PatternMemory());
+    QCOMPARE(engine.RadioBytes(), memory);
     QVERIFY(engine.ReadDone());
     return;
   }
   QCOMPARE(rig.Msgs.Texts(), QStringList{Messages.ComError});
   QCOMPARE(engine.Outcome(), TLinkOutcome::Broken);
-  QCOMPARE(engine.Blocks(), block);   // the blocks before it, in the second attempt
+  QCOMPARE(engine.Blocks(), blocksRead);
   QCOMPARE(rig.Closes.size(), size_t(1));
   QVERIFY(AppState.Image == before);
   QVERIFY(!engine.ReadDone());
@@ -499,20 +530,24 @@ void TstLinkEngine::CancelInEveryPhase_data() {
   QTest::addColumn<bool>("write");
   QTest::addColumn<TPhase>("phase");
   QTest::addColumn<bool>("lineError");   // then a line error: the read waits for its restart
+  QTest::addColumn<int>("blocks");       // in the transfer: blocks done before the cancel
   for (const bool write : {false, true}) {
     const char *what = write ? "write" : "read";
-    QTest::addRow("%s, ready", what) << write << TPhase::Idle << false;
-    QTest::addRow("%s, handshake sent", what) << write << TPhase::Handshake << false;
-    QTest::addRow("%s, identification requested", what) << write << TPhase::Identify << false;
-    QTest::addRow("%s, block transfer", what) << write << TPhase::Transfer << false;
+    QTest::addRow("%s, ready", what) << write << TPhase::Idle << false << 0;
+    QTest::addRow("%s, handshake sent", what) << write << TPhase::Handshake << false << 0;
+    QTest::addRow("%s, identification requested", what) << write << TPhase::Identify << false << 0;
+    QTest::addRow("%s, block transfer", what) << write << TPhase::Transfer << false << 3;
   }
-  QTest::newRow("read, waiting to restart after a line error") << false << TPhase::Transfer << true;
+  QTest::newRow("read, waiting to restart after a line error") << false << TPhase::Transfer << true << 3;
+  // Every block is in and the end command sent; the read waits for a byte too many.
+  QTest::newRow("read, end command sent") << false << TPhase::Transfer << false << int(Frame::BlockCount);
 }
 
 void TstLinkEngine::CancelInEveryPhase() {
   QFETCH(bool, write);
   QFETCH(TPhase, phase);
   QFETCH(bool, lineError);
+  QFETCH(int, blocks);
   TRig rig;
   std::unique_ptr<TLinkEngine> engine;
   if (write) engine = std::make_unique<TWriteEngine>(rig.Port, rig.Clock);
@@ -523,7 +558,10 @@ void TstLinkEngine::CancelInEveryPhase() {
   QVERIFY(engine->Show());
   if (phase != TPhase::Idle) {
     engine->Start();
-    QVERIFY(rig.Clock.RunUntil([&] { return engine->Phase() == phase && engine->Blocks() >= (phase == TPhase::Transfer ? 3 : 0); }));
+    QVERIFY(rig.Clock.RunUntil([&] {
+      return engine->Phase() == phase && engine->Blocks() >= blocks &&
+             (blocks < Frame::BlockCount || rig.Frames().last() == One(Frame::End));
+    }));
   }
   if (lineError) {
     rig.Port.LineErrorAt(rig.Clock.Now);
@@ -673,6 +711,7 @@ void TstLinkEngine::WriteFailures_data() {
   QTest::addColumn<TLinkOutcome>("outcome");
   QTest::addColumn<bool>("closes");
   QTest::addColumn<int>("newBlocks");   // blocks the radio acknowledged, -1: not checked
+  QTest::addColumn<QString>("expected");   // the message's details then
   TRadioFaults none;
   TRadioFaults silent;
   silent.Silent = true;
@@ -682,14 +721,22 @@ void TstLinkEngine::WriteFailures_data() {
   stop7.StopAfterBlocks = 7;
   TRadioFaults nak;
   nak.AckByte = 0x15;
-  QTest::newRow("silent radio") << silent << Plain << TLinkOutcome::NoAnswer << true << -1;
-  QTest::newRow("no acknowledgement of the first block") << stop0 << Plain << TLinkOutcome::Broken << true << 0;
-  QTest::newRow("no acknowledgement after block 7") << stop7 << Plain << TLinkOutcome::Broken << true << 7;
-  QTest::newRow("acknowledgement 0x15") << nak << Plain << TLinkOutcome::Broken << true << 0;
-  QTest::newRow("cable pulled") << none << PullCable << TLinkOutcome::Broken << true << -1;
-  QTest::newRow("line lost during the handshake") << none << HangUpInHandshake << TLinkOutcome::Broken << true << 0;
-  QTest::newRow("line errors") << none << LineErrorTwice << TLinkOutcome::Broken << false << -1;
-  QTest::newRow("port cannot be opened") << none << OpenDenied << TLinkOutcome::PortError << true << -1;
+  const QString unchanged = "The radio did not accept any of the new data: it is unchanged.";
+  const QString none0;
+  QTest::newRow("silent radio") << silent << Plain << TLinkOutcome::NoAnswer << true << -1 << none0;
+  // Block 1 went out: the radio may have stored it, so it is not said to be unchanged.
+  QTest::newRow("no acknowledgement of the first block")
+      << stop0 << Plain << TLinkOutcome::Broken << true << 0
+      << "The radio holds perhaps block 1 of the new data; its old data after that. Write the data again.";
+  QTest::newRow("no acknowledgement after block 7")
+      << stop7 << Plain << TLinkOutcome::Broken << true << 7
+      << "The radio holds the new data up to block 7 and perhaps block 8; its old data after that. Write the data again.";
+  // The go-ahead itself is refused: no block was sent.
+  QTest::newRow("acknowledgement 0x15") << nak << Plain << TLinkOutcome::Broken << true << 0 << unchanged;
+  QTest::newRow("cable pulled") << none << PullCable << TLinkOutcome::Broken << true << -1 << none0;
+  QTest::newRow("line lost during the handshake") << none << HangUpInHandshake << TLinkOutcome::Broken << true << 0 << unchanged;
+  QTest::newRow("line errors") << none << LineErrorTwice << TLinkOutcome::Broken << false << -1 << none0;
+  QTest::newRow("port cannot be opened") << none << OpenDenied << TLinkOutcome::PortError << true << -1 << none0;
 }
 
 void TstLinkEngine::WriteFailures() {
@@ -698,6 +745,7 @@ void TstLinkEngine::WriteFailures() {
   QFETCH(TLinkOutcome, outcome);
   QFETCH(bool, closes);
   QFETCH(int, newBlocks);
+  QFETCH(QString, expected);
   TRig rig(faults);
   TWriteEngine engine(rig.Port, rig.Clock);
   rig.Follow(engine);
@@ -733,12 +781,70 @@ void TstLinkEngine::WriteFailures() {
   const int split = newBlocks * Frame::BlockSize;
   QCOMPARE(rig.Radio.Memory.left(split), ImageRadioPart().left(split));
   QCOMPARE(rig.Radio.Memory.mid(split), radioBefore.mid(split));
-  if (newBlocks == 0) {
-    QCOMPARE(details, QString("The radio did not accept any of the new data: it is unchanged."));
-  } else {
-    QVERIFY2(details.contains(QStringLiteral("accepted %1 of the 46 blocks: it now holds the new data up to block %1 "
-                                             "and its old data after it. Write the data again.").arg(newBlocks)),
-             qPrintable(details));
+  QCOMPARE(details, expected);
+}
+
+void TstLinkEngine::BrokenWriteSaysWhatRadioHolds_data() {
+  QTest::addColumn<TDrop>("drop");
+  QTest::addColumn<QList<int>>("where");   // bytes on the line before the drop, or the block (1 to 46) it hits
+  // Handshake and its acknowledgement, identification, the go-ahead, 46 write commands with
+  // their acknowledgements, the end command; and beyond, where the write has completed.
+  QList<int> everyByte;
+  for (int n = 1; n <= 7 + 1 + 1 + 16 + 1 + 1 + Frame::BlockCount * (Frame::WriteCommandSize + 1) + 2; ++n) everyByte << n;
+  const QList<int> blocks{1, 2, 18, Frame::BlockCount};
+  QTest::newRow("cable pulled after every byte") << PulledAt << everyByte;
+  QTest::newRow("radio falls silent after every byte") << SilentAt << everyByte;
+  QTest::newRow("acknowledgement after the time-out") << LateAck << blocks;
+  QTest::newRow("foreign byte before the acknowledgement") << ForeignByte << blocks;
+}
+
+void TstLinkEngine::BrokenWriteSaysWhatRadioHolds() {
+  QFETCH(TDrop, drop);
+  QFETCH(QList<int>, where);
+  for (const int at : where) {
+    TRadioFaults faults;
+    if (drop == PulledAt || drop == SilentAt) faults.PullAfterBytes = at;
+    TRig rig(faults);
+    TWriteEngine engine(rig.Port, rig.Clock);
+    rig.Follow(engine);
+    const QByteArray radioBefore = rig.Radio.Memory;
+    AppState.Image.SetBytes(Layout::RadioStart, PatternMemory("6405", 245));   // differs from the radio in every block
+    rig.Port.Radio = [&](quint8 b) {
+      const int stored = rig.Radio.BlocksWritten;
+      QByteArray reply = rig.Radio.Feed(b);
+      if (drop == PulledAt && rig.Radio.Pulled && rig.Port.FailWritesFrom < 0)
+        rig.Port.FailWritesFrom = int(rig.Port.Writes.size());   // the device is gone
+      if (rig.Radio.BlocksWritten == at && stored == at - 1) {   // the radio has just stored block `at`
+        if (drop == LateAck) {
+          rig.Port.DeliverAt(rig.Clock.Now + LinkTime::TryTime + 50, reply);
+          return QByteArray();
+        }
+        if (drop == ForeignByte) reply.prepend('\x55');
+      }
+      return reply;
+    };
+    QVERIFY(engine.Show());
+    engine.Start();
+    rig.Clock.RunFor(20000);
+    const QString where = QStringLiteral("at %1: ").arg(at);
+    QVERIFY2(!rig.Msgs.Calls.empty(), qPrintable(where + "no message"));
+    if (engine.Outcome() == TLinkOutcome::Completed) {
+      QVERIFY2(rig.Radio.Memory == ImageRadioPart(), qPrintable(where + "completed, yet the radio holds other data"));
+      continue;
+    }
+    QVERIFY2(engine.Outcome() == TLinkOutcome::Broken || engine.Outcome() == TLinkOutcome::NoAnswer,
+             qPrintable(where + engine.OutcomeText()));
+    // The message's details (ComError's) and the line in the window say the same, and it is so.
+    const QString details = rig.Msgs.Calls.back().Details;
+    if (engine.Outcome() == TLinkOutcome::NoAnswer) {
+      QVERIFY2(rig.Radio.Memory == radioBefore, qPrintable(where + "a radio that did not answer was changed"));
+      continue;
+    }
+    QVERIFY2(engine.OutcomeText().endsWith(details), qPrintable(where + engine.OutcomeText()));
+    const QString wrong = CheckClaim(ClaimOf(details), rig.Radio.Memory, ImageRadioPart(), radioBefore);
+    QVERIFY2(wrong.isEmpty(), qPrintable(where + details + " " + wrong));
+    if (drop == LateAck || drop == ForeignByte)   // the radio stored the block it did not acknowledge in time
+      QCOMPARE(ClaimOf(details).Most, at);
   }
 }
 

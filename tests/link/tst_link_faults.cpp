@@ -2,14 +2,15 @@
 // command-line tool, end to end over a pseudo-terminal. Each row says how the tool ends (exit
 // status and message), how long it may take at least (the link's own pauses and time-outs) and
 // at most, and what is left behind: a failed read writes no file and leaves an existing one
-// alone; a failed write leaves the radio unchanged before its first block, or holding the new
-// data up to the block it reports and its old data after it.
+// alone; a failed write leaves the radio holding the new data in as many blocks as it says (the
+// block in flight when the line broke may or may not be among them) and its old data after them.
 #include "LinkSupport.h"
 #include "TestSupport.h"
+#include "WriteClaim.h"
+#include "image/ImageRoutines.h"
 #include "link/LinkProtocol.h"
 #include <QDir>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -30,12 +31,20 @@ constexpr int ReadBlock = 4 + 12 + 1 + 1, WriteBlock = 12 + 1;
 QByteArray RadioMemory(const QByteArray &code) { return PatternMemory(code, code == "5405" ? 242 : 244); }
 const QByteArray Written = PatternMemory("6405", 245, 13);
 
-// The blocks a broken write says the radio accepted: 0 for "unchanged", -1 when it says neither.
-int ReportedBlocks(const QString &error) {
-  if (error.contains(QLatin1String("it is unchanged"))) return 0;
-  if (error.contains(QLatin1String("accepted all 46 blocks"))) return Frame::BlockCount;
-  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("accepted (\\d+) of the 46 blocks")).match(error);
-  return m.hasMatch() ? m.captured(1).toInt() : -1;
+// A memory whose every block ends in 0x06: the last byte of a data reply pushed back by a stray
+// byte then passes for the acknowledgement after it.
+QByteArray BlocksEndingInAck() {
+  QByteArray m = RadioMemory("6405");
+  for (int a = Frame::BlockSize - 1; a < m.size(); a += Frame::BlockSize) m[a] = Frame::Ack;
+  return m;
+}
+
+// What a read of a memory stores in its file: the memory, function settings brought into range.
+QByteArray AsRead(const QByteArray &memory) {
+  TImage image;
+  image.SetBytes(Layout::RadioStart, memory);
+  FixImage(image, quint8(memory[Layout::WireAddress(Layout::IdentBandCode)]));
+  return image.Bytes(Layout::RadioStart, Layout::RadioSize);
 }
 }
 
@@ -55,14 +64,16 @@ void TstLinkFaults::Matrix_data() {
   QTest::addColumn<QString>("message");        // part of the one error line
   QTest::addColumn<int>("leastMs");
   QTest::addColumn<int>("radioBlocks");        // a write: blocks of new data in the radio afterwards
+  QTest::addColumn<QByteArray>("memory");      // the radio's memory; empty: the pattern of its model
 
   const QString none;
   for (const bool write : {false, true}) {
     const char *what = write ? "write" : "read";
     const auto row = [&](const QString &name, const QStringList &switches, const QList<int> &exits, const QString &message,
-                         int leastMs, int radioBlocks, const QStringList &options = {}, const QByteArray &code = "6405") {
+                         int leastMs, int radioBlocks, const QStringList &options = {}, const QByteArray &code = "6405",
+                         const QByteArray &memory = {}) {
       QTest::addRow("%s, %s", what, qPrintable(name))
-          << write << switches << options << code << exits << message << leastMs << radioBlocks;
+          << write << switches << options << code << exits << message << leastMs << radioBlocks << memory;
     };
     const auto brokenAfter = [&](int blocks) {
       return write ? QString() : QStringLiteral("broke off after %1 of 46 blocks").arg(blocks);
@@ -83,6 +94,10 @@ void TstLinkFaults::Matrix_data() {
     for (const int k : {0, 1, middle, last})
       row(QStringLiteral("no reply after block %1").arg(k), {"--stop-after", QString::number(k)}, {ExitBroken}, brokenAfter(k),
           TimedOut, k);
+    // The radio takes 440 ms to answer block 1 on a paced line: with the frame's own time on the
+    // line its answer comes after the 450 ms time-out. A write's radio did store that block.
+    row("answer to block 1 after the time-out", {"--paced", "--turnaround", "440", "--turnaround-replies", "4"},
+        {ExitBroken}, write ? QStringLiteral("perhaps block 1") : brokenAfter(0), TimedOut, write ? 1 : 0);
     row("wrong acknowledgement from the first block", {"--ack", "0x15"}, {ExitBroken}, brokenAfter(0), TimedOut, 0);
     row(QStringLiteral("wrong acknowledgement from block %1").arg(middle),
         {"--ack", "0x15", "--ack-from", QString::number(middle)}, {ExitBroken}, brokenAfter(middle), TimedOut, middle);
@@ -93,6 +108,17 @@ void TstLinkFaults::Matrix_data() {
           none, Started + LinkTime::ReTime + LinkTime::StartPause + LinkTime::SettlePause, 0);
       row("stray byte before block 22 every time", {"--stray-byte", "0x06", "--stray-block", "22"}, {ExitBroken},
           brokenAfter(22), TimedOut, 0);
+      // The reply's bytes one at a time, as a real line delivers them, and blocks that end in
+      // 0x06: twelve bytes complete the reply one byte off and its last byte passes for the
+      // acknowledgement. Only the count of the whole read shows the byte too many.
+      for (const int k : {0, middle, last}) {
+        const QStringList stray{"--trickle", "--stray-byte", "0x55", "--stray-block", QString::number(k)};
+        row(QStringLiteral("stray byte before block %1 once, byte by byte, blocks ending in 0x06").arg(k),
+            stray + QStringList{"--stray-sessions", "1"}, {ExitOk}, none,
+            Started + LinkTime::ReTime + LinkTime::StartPause + LinkTime::SettlePause, 0, {}, "6405", BlocksEndingInAck());
+        row(QStringLiteral("stray byte before block %1 every time, byte by byte, blocks ending in 0x06").arg(k), stray,
+            {ExitBroken}, ComError, TimedOut, 0, {}, "6405", BlocksEndingInAck());
+      }
     }
     row("junk in data reply headers", {"--junk-headers"}, {ExitOk}, none, Started, Frame::BlockCount);
     // Noise after every reply. A read cannot tell it from a stray byte before a data reply and
@@ -137,7 +163,8 @@ void TstLinkFaults::Matrix() {
   QFETCH(QString, message);
   QFETCH(int, leastMs);
   QFETCH(int, radioBlocks);
-  const QByteArray memory = RadioMemory(radioCode);
+  QFETCH(QByteArray, memory);
+  if (memory.isEmpty()) memory = RadioMemory(radioCode);
   QTemporaryDir dir;
   const QString file = write ? PatternFile(dir, "UHF", Written) : QString();
   if (write) QVERIFY(!file.isEmpty());
@@ -178,7 +205,7 @@ void TstLinkFaults::Matrix() {
 
     if (!write) {
       if (r.Exit == ExitOk) {
-        QCOMPARE(ReadFile(target).mid(16, 368), memory);
+        QCOMPARE(ReadFile(target).mid(16, 368), AsRead(memory));
         break;   // nothing more to learn from a second run
       }
       // No file written, no temporary one left, an existing file as it was.
@@ -202,10 +229,11 @@ void TstLinkFaults::Matrix() {
       QVERIFY2(stamped >= started && stamped <= ended, qPrintable(stamped.toString()));
     }
     if (r.Exit == ExitBroken) {
-      // What the tool says the radio holds is so: at most the block in flight is left unsaid.
-      const int reported = ReportedBlocks(errors.first());
-      QVERIFY2(reported >= 0, qPrintable(errors.first()));
-      QVERIFY2(reported <= radioBlocks && reported >= radioBlocks - 1, qPrintable(errors.first()));
+      // What the tool says the radio holds is so.
+      const TWriteClaim claim = ClaimOf(errors.first());
+      QVERIFY2(claim.Valid() && claim.Least <= radioBlocks && radioBlocks <= claim.Most, qPrintable(errors.first()));
+      const QString wrong = CheckClaim(claim, after, expected, memory);
+      QVERIFY2(wrong.isEmpty(), qPrintable(errors.first() + " " + wrong));
     }
     break;
   }

@@ -344,10 +344,11 @@ void TstLinkWindows::WriteWindowSafe() {
 void TstLinkWindows::WriteWindowBroken_data() {
   QTest::addColumn<int>("stopAfter");
   QTest::addColumn<QString>("details");
-  QTest::newRow("no reply to the first block") << 0 << "The radio did not accept any of the new data: it is unchanged.";
+  QTest::newRow("no reply to the first block")
+      << 0 << "The radio holds perhaps block 1 of the new data; its old data after that. Write the data again.";
   QTest::newRow("no reply after block 10")
-      << 10 << "The radio accepted 10 of the 46 blocks: it now holds the new data up to block 10 and its old data after "
-               "it. Write the data again.";
+      << 10 << "The radio holds the new data up to block 10 and perhaps block 11; its old data after that. Write the "
+               "data again.";
 }
 
 void TstLinkWindows::WriteWindowBroken() {

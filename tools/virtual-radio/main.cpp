@@ -48,8 +48,8 @@ int ParseNumberArg(const QString &text, bool *ok) {
 
 class TVirtualRadio {
 public:
-  TVirtualRadio(TRadioModel &model, bool paced, int turnaroundMs, bool verbose)
-      : Model(model), Paced(paced), TurnaroundNs(TNanos(turnaroundMs) * 1000000), Verbose(verbose) {}
+  TVirtualRadio(TRadioModel &model, bool paced, bool trickle, int turnaroundMs, bool verbose)
+      : Model(model), Paced(paced), Trickle(trickle), TurnaroundNs(TNanos(turnaroundMs) * 1000000), Verbose(verbose) {}
 
   QString SavePath;
   int Master = -1;
@@ -123,7 +123,7 @@ private:
       if (!reply.isEmpty()) ++Replies;
       TNanos due = b.Due + (Replies >= FirstSlow && Replies <= LastSlow ? TurnaroundNs : 0);
       for (const char c : reply) {
-        if (Paced) {
+        if (Paced || Trickle) {
           // A byte is complete at the other end one byte time after it started.
           OutLineFree = qMax(OutLineFree, due) + ByteNs;
           Out.push_back({OutLineFree, c});
@@ -135,11 +135,16 @@ private:
   }
 
   void SendDue(TNanos now) {
-    // Everything due now goes out in one write: the program sees it as one batch.
+    // Everything due now goes out in one write: the program sees it as one batch. Trickling,
+    // one byte goes, and the next one byte time later however late this one went.
     QByteArray chunk;
     while (!Out.empty() && Out.front().Due <= now) {
       chunk.append(Out.front().Byte);
       Out.pop_front();
+      if (Trickle) {
+        if (!Out.empty()) Out.front().Due = qMax(Out.front().Due, now + ByteNs);
+        break;
+      }
     }
     qsizetype done = 0;
     while (done < chunk.size()) {
@@ -151,6 +156,7 @@ private:
 
   TRadioModel &Model;
   bool Paced;
+  bool Trickle;   // reply bytes one at a time at line pace; the program's bytes taken at once
   TNanos TurnaroundNs;
   bool Verbose;
   std::deque<TTimedByte> In, Out;
@@ -174,6 +180,8 @@ int main(int argc, char **argv) {
       {"save", "Save the 368-byte memory to FILE after every write, on SIGUSR1 and on exit.", "FILE"},
       {"model", "Model code in the identification reply (default 6405; any 4 characters).", "CODE"},
       {"paced", "Pace the bytes in both directions like a real 2400-baud 8N2 line."},
+      {"trickle", "Send every reply byte in a write of its own, one byte time (2400 baud 8N2) after the "
+                  "one before, as a real line delivers them; the program's bytes are taken at once."},
       {"turnaround", "The radio's delay before each reply, in ms (default 0).", "MS"},
       {"turnaround-replies", "Delay only replies A to B of each session (1: the handshake's acknowledgement; "
                              "B left out: A alone).", "A[-B]"},
@@ -287,7 +295,7 @@ int main(int argc, char **argv) {
   save.sa_handler = OnSave;
   sigaction(SIGUSR1, &save, nullptr);
 
-  TVirtualRadio radio(model, parser.isSet("paced"), turnaround, parser.isSet("verbose"));
+  TVirtualRadio radio(model, parser.isSet("paced"), parser.isSet("trickle"), turnaround, parser.isSet("verbose"));
   radio.SavePath = parser.value("save");
   radio.FirstSlow = firstSlow;
   radio.LastSlow = lastSlow;
