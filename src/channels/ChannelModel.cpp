@@ -69,7 +69,7 @@ bool TChannelTableModel::setData(const QModelIndex &index, const QVariant &value
   const int n = index.row() + 1;
   const TImage before = Image;
   const bool stored = StoreCell(n, index.column(), value);
-  if (stored) Stored(n, before, QStringLiteral("Channel %1 %2").arg(n).arg(Texts_.Titles.value(index.column())), true);
+  if (stored) Stored(n, before, QStringLiteral("Channel %1 %2").arg(n).arg(Texts_.Titles.value(index.column())));
   else RowChanged(n);   // the row shows what the record holds
   return stored;
 }
@@ -108,9 +108,8 @@ bool TChannelTableModel::StoreCell(int n, int column, const QVariant &value) {
   }
 }
 
-void TChannelTableModel::Stored(int n, const TImage &before, const QString &name, bool always) {
-  const bool changed = Document.Record(name, before) || always;
-  if (changed) Document.Modified = true;
+void TChannelTableModel::Stored(int n, const TImage &before, const QString &name) {
+  const bool changed = Document.Record(name, before);   // an entry that stored nothing marks nothing
   RowChanged(n);
   if (changed) emit ChannelStored(n);
 }
@@ -148,8 +147,7 @@ bool TChannelTableModel::WriteFields(int n, const std::vector<std::pair<TChannel
   for (const auto &[field, text] : fields) all = WriteChannelField(Image, n, field, text) && all;
   EnteredTones.remove(n * ChannelColumnCount + ColRxTone);
   EnteredTones.remove(n * ChannelColumnCount + ColTxTone);
-  // Only what was stored marks the image modified.
-  Stored(n, before, stepName.isEmpty() ? QStringLiteral("Channel %1").arg(n) : stepName, all);
+  Stored(n, before, stepName.isEmpty() ? QStringLiteral("Channel %1").arg(n) : stepName);
   return all;
 }
 
