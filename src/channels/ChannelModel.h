@@ -5,7 +5,6 @@
 #include "core/ChannelRows.h"
 #include "core/Document.h"
 #include <QAbstractTableModel>
-#include <QHash>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -75,7 +74,4 @@ private:
   int &Current;
   TChannelTexts Texts_;
   int Count;
-  // A tone cell shows the tone as it was entered (a code's polarity letter keeps its case) for
-  // as long as the record holds exactly that tone.
-  QHash<int, QString> EnteredTones;   // key: channel * ChannelColumnCount + column
 };
