@@ -154,7 +154,7 @@ TEntryVerdict ToneEntry(const QString &typed, const QString &noneText) {
   verdict.Text = NormalizeTone(text).toUpper();
   // Another form of the same tone (100 for 100.0, 088.5, d023n) is the tone typed.
   bool same = false;
-  if (text[0].isDigit()) {
+  if (text[0] >= '0' && text[0] <= '9') {
     const auto typed = ParseNumber(text);
     same = typed && std::abs(*typed - verdict.Text.toDouble()) < 1e-9;
   } else {
