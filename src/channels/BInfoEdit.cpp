@@ -166,8 +166,12 @@ void TfBInfoEdit::EnableEditing(bool on) {
 
 void TfBInfoEdit::ClearEditing() {
   ++Loading;
-  eRx->clear();
-  eTX->clear();
+  // Emptied by the form, not typed: a box that loses the focus as it is disabled (Tab from eRx
+  // went to eTX) has no entry to write.
+  for (QLineEdit *box : {eRx, eTX}) {
+    box->clear();
+    box->setModified(false);
+  }
   for (QComboBox *box : {cbQT, cbDQT, cbkz}) box->setCurrentIndex(0);
   for (QCheckBox *box : {chfm, chsmtj, chpppy, chCp, chSr}) box->setChecked(false);
   --Loading;
@@ -277,12 +281,14 @@ void TfBInfoEdit::eTXChange() {
 
 void TfBInfoEdit::ToneChange(QComboBox *box) {
   if (Loading) return;
-  const QString shown = ToneEntry(box->currentText(), box->itemText(0)).Text;
+  const QString typed = box->currentText();
+  const TEntryVerdict entry = ToneEntry(typed, box->itemText(0));
   ++Loading;
-  if (shown == box->itemText(0)) box->setCurrentIndex(0);
-  else box->setEditText(shown);
+  if (entry.Kind == TVerdict::Empty) box->setCurrentIndex(0);
+  else box->setEditText(entry.Text);
   --Loading;
   WriteChannel();
+  ShowCaution(ToneWarning(typed, entry));
 }
 
 void TfBInfoEdit::sexdChange(int channel) {
@@ -302,7 +308,7 @@ bool TfBInfoEdit::eventFilter(QObject *watched, QEvent *event) {
         ToneChange(box);
         return true;
       }
-      if (!KeyAllowed(key, ToneKeys)) return true;
+      if (FilterEnteredText(box->lineEdit(), event, ToneKeys) || !KeyAllowed(key, ToneKeys)) return true;
     } else if (!KeyAllowed(key, FrequencyKeys)) {
       return true;
     }
@@ -330,6 +336,7 @@ bool TfBInfoEdit::eventFilter(QObject *watched, QEvent *event) {
     }
     break;
   default:
+    if (box && FilterEnteredText(box->lineEdit(), event, ToneKeys)) return true;
     break;
   }
   return QWidget::eventFilter(watched, event);

@@ -2,7 +2,9 @@
 #include "channels/ChannelModel.h"
 #include "ui/KeyFilter.h"
 #include "channels/ToneOption.h"
+#include "core/ChannelRows.h"
 #include "image/Codecs.h"
+#include "ui/MsgBox.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -92,7 +94,9 @@ QWidget *TListDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem
 void TListDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const {
   auto *box = static_cast<QComboBox *>(editor);
   if (box->isEditable()) {
+    // Typing replaces the tone shown, as in a frequency cell.
     box->setEditText(index.data().toString());
+    box->lineEdit()->selectAll();
   } else {
     const QString bit = index.data(TChannelTableModel::HiddenValueRole).toString();
     box->setCurrentIndex(bit.isEmpty() ? 0 : bit.toInt());
@@ -106,7 +110,10 @@ void TListDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, con
     if (!always && box->currentText() == index.data().toString()) return;
     const auto *channels = qobject_cast<const TChannelTableModel *>(model);
     const QString none = channels ? channels->Texts().NoneText : box->itemText(0);
-    model->setData(index, ToneEntry(box->currentText(), none).Text);
+    const QString typed = box->currentText();
+    const TEntryVerdict entry = ToneEntry(typed, none);
+    // The cell shows what was stored before the caution says that it differs from what was typed.
+    if (model->setData(index, entry.Text)) ShowCaution(ToneWarning(typed, entry));
   } else {
     if (!always && QString::number(box->currentIndex()) == index.data(TChannelTableModel::HiddenValueRole).toString())
       return;
@@ -149,7 +156,8 @@ bool TListDelegate::eventFilter(QObject *watched, QEvent *event) {
       Grid->setFocus();
       return true;
     }
-    if (box->isEditable() && !KeyAllowed(key, ToneKeys)) return true;
+    if (box->isEditable() && (FilterEnteredText(box->lineEdit(), event, ToneKeys) || !KeyAllowed(key, ToneKeys)))
+      return true;
     return false;   // the list's own keys: arrows choose an entry, Tab leaves
   }
   case QEvent::MouseButtonDblClick:
@@ -162,6 +170,7 @@ bool TListDelegate::eventFilter(QObject *watched, QEvent *event) {
     if (Picking) return false;
     break;
   default:
+    if (box->isEditable() && FilterEnteredText(box->lineEdit(), event, ToneKeys)) return true;
     break;
   }
   // The line edit of a tone list is not the editor: the rest of its events are its own.

@@ -29,15 +29,7 @@ QVariant TChannelTableModel::data(const QModelIndex &index, int role) const {
   switch (role) {
   case Qt::DisplayRole:
   case Qt::EditRole: {
-    const TChannel ch = Channel(n);
-    if (ch.Present && (column == ColRxTone || column == ColTxTone)) {
-      const QString entered = EnteredTones.value(n * ChannelColumnCount + column);
-      const int at = TChannelRecord::Offset(n) + (column == ColRxTone ? TChannelRecord::RxTone : TChannelRecord::TxTone);
-      const auto bytes = ToneToBytes(entered);
-      if (!entered.isEmpty() && bytes && Image.Byte(at) == (*bytes)[0] && Image.Byte(at + 1) == (*bytes)[1])
-        return entered;
-    }
-    return ChannelCellText(ch, n, column, Texts_);
+    return ChannelCellText(Channel(n), n, column, Texts_);
   }
   case HiddenValueRole: {
     const TChannel ch = Channel(n);
@@ -69,7 +61,7 @@ bool TChannelTableModel::setData(const QModelIndex &index, const QVariant &value
   const int n = index.row() + 1;
   const TImage before = Image;
   const bool stored = StoreCell(n, index.column(), value);
-  if (stored) Stored(n, before, QStringLiteral("Channel %1 %2").arg(n).arg(Texts_.Titles.value(index.column())), true);
+  if (stored) Stored(n, before, QStringLiteral("Channel %1 %2").arg(n).arg(Texts_.Titles.value(index.column())));
   else RowChanged(n);   // the row shows what the record holds
   return stored;
 }
@@ -92,10 +84,7 @@ bool TChannelTableModel::StoreCell(int n, int column, const QVariant &value) {
   case ColRxTone:
   case ColTxTone: {
     const auto field = ChannelFieldText(column, text, Texts_);
-    if (!field || !WriteChannelField(Image, n, TChannelField(ChannelColumn(column).Field), *field)) return false;
-    if (field->isEmpty()) EnteredTones.remove(n * ChannelColumnCount + column);
-    else EnteredTones.insert(n * ChannelColumnCount + column, *field);
-    return true;
+    return field && WriteChannelField(Image, n, TChannelField(ChannelColumn(column).Field), *field);
   }
   default: {
     // A flag column takes its bit; a shown entry of its list does as well.
@@ -108,9 +97,8 @@ bool TChannelTableModel::StoreCell(int n, int column, const QVariant &value) {
   }
 }
 
-void TChannelTableModel::Stored(int n, const TImage &before, const QString &name, bool always) {
-  const bool changed = Document.Record(name, before) || always;
-  if (changed) Document.Modified = true;
+void TChannelTableModel::Stored(int n, const TImage &before, const QString &name) {
+  const bool changed = Document.Record(name, before);   // an entry that stored nothing marks nothing
   RowChanged(n);
   if (changed) emit ChannelStored(n);
 }
@@ -131,30 +119,21 @@ TChannel TChannelTableModel::Channel(int n) const { return ReadChannel(Image, n)
 void TChannelTableModel::Reload(int channelCount) {
   beginResetModel();
   Count = channelCount;
-  EnteredTones.clear();
   endResetModel();
 }
 
-void TChannelTableModel::RefreshChannel(int n) {
-  EnteredTones.remove(n * ChannelColumnCount + ColRxTone);
-  EnteredTones.remove(n * ChannelColumnCount + ColTxTone);
-  RowChanged(n);
-}
+void TChannelTableModel::RefreshChannel(int n) { RowChanged(n); }
 
 bool TChannelTableModel::WriteFields(int n, const std::vector<std::pair<TChannelField, QString>> &fields,
                                      const QString &stepName) {
   const TImage before = Image;
   bool all = true;
   for (const auto &[field, text] : fields) all = WriteChannelField(Image, n, field, text) && all;
-  EnteredTones.remove(n * ChannelColumnCount + ColRxTone);
-  EnteredTones.remove(n * ChannelColumnCount + ColTxTone);
-  // Only what was stored marks the image modified.
-  Stored(n, before, stepName.isEmpty() ? QStringLiteral("Channel %1").arg(n) : stepName, all);
+  Stored(n, before, stepName.isEmpty() ? QStringLiteral("Channel %1").arg(n) : stepName);
   return all;
 }
 
 void TChannelTableModel::RefreshAll() {
-  EnteredTones.clear();
   if (Count > 0) emit dataChanged(index(0, 0), index(Count - 1, ChannelColumnCount - 1));
 }
 

@@ -5,7 +5,6 @@
 #include "core/ChannelRows.h"
 #include "core/Document.h"
 #include <QAbstractTableModel>
-#include <QHash>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -51,7 +50,7 @@ public:
   bool EditChannels(const QString &name, const std::function<bool(TImage &image)> &edit);
 
   // Writes fields of channel n in order, as the edit form does. True when every field was stored;
-  // the image is marked modified when all were stored or when a refused field left others changed.
+  // what changed bytes is one step of the history, and only that marks the image modified.
   // stepName names the history step (default: "Channel n").
   bool WriteFields(int n, const std::vector<std::pair<TChannelField, QString>> &fields,
                    const QString &stepName = QString());
@@ -66,9 +65,8 @@ signals:
 
 private:
   bool StoreCell(int n, int column, const QVariant &value);
-  // Records the change from before as a step of the history (Modified as well when always) and
-  // shows the row again.
-  void Stored(int n, const TImage &before, const QString &name, bool always);
+  // Records the change from before as a step of the history and shows the row again.
+  void Stored(int n, const TImage &before, const QString &name);
   void RowChanged(int n);
 
   TDocument &Document;
@@ -76,7 +74,4 @@ private:
   int &Current;
   TChannelTexts Texts_;
   int Count;
-  // A tone cell shows the tone as it was entered (a code's polarity letter keeps its case) for
-  // as long as the record holds exactly that tone.
-  QHash<int, QString> EnteredTones;   // key: channel * ChannelColumnCount + column
 };

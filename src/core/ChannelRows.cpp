@@ -155,6 +155,12 @@ QString FrequencyWarning(TVerdict kind) {
   }
 }
 
+QString ToneWarning(const QString &typed, const TEntryVerdict &entry) {
+  if (entry.Kind != TVerdict::Snapped) return QString();
+  return LangText("ToneChanged", "The tone %1 cannot be stored as typed: it is stored as %2.")
+      .arg(typed.trimmed(), entry.Text);
+}
+
 void AddChannelReportRows(TReportTables &tables, const TImage &image, int channelCount, const TChannelTexts &texts) {
   const QString group = Messages.Channel + Messages.Info;
   const auto add = [&](const QString &a, const QString &av, const QString &b, const QString &bv) {

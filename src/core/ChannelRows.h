@@ -81,6 +81,9 @@ bool MoveChannels(TImage &image, QList<int> channels, int by, int channelCount);
 // The message a frequency verdict brings (caption Caution): ErrRange for a value beyond the
 // model's limits, OutRange for one outside the band; empty for the others.
 QString FrequencyWarning(TVerdict kind);
+// The caution for a typed tone that is stored as another value or code (a ToneEntry verdict
+// Snapped), naming both; empty for the others.
+QString ToneWarning(const QString &typed, const TEntryVerdict &entry);
 
 // The channel group of the printed report: an opening row, then for every channel with a
 // receive frequency its number row and five rows of column pairs.

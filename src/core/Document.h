@@ -30,7 +30,7 @@ class TDocument {
 public:
   TImage Image;
   QString FileName;        // the data file the image was last loaded from or saved to; empty: none
-  bool Modified = false;   // the image holds changes that reached no file
+  bool Modified = false;   // the image holds changes that reached no file; written by the document alone
 
   // The program's document (AppState.Document). For it, New, Open and ApplyRead also make the
   // model and band of the new image the program's current ones, and Open sets FileDate; any

@@ -11,10 +11,8 @@ void AddInfoReportRows(TReportTables &tables, const TImage &image) {
   const auto label = [&](int i) {
     return texts.Caption(QString::fromLatin1(InfoCaptions[i].Label), QString::fromLatin1(InfoCaptions[i].Text));
   };
-  // As the window's serial number box shows it: letters and digits, in upper case as the box
-  // takes them, everything else a space.
-  QString serial;
-  for (int i = 0; i < Layout::SerialWidth; ++i) serial += VisibleChar(image.Byte(Layout::Serial + i)).toUpper();
+  // As the window's serial number box shows it: letters and digits as stored, everything else a space.
+  const QString serial = VisibleText(image, Layout::Serial, Layout::SerialWidth);
   tables.myMain.push_back({AppState.SeriesName, label(0), AppState.ModelName, label(1), AppState.BandName, label(2),
                            serial});
 }

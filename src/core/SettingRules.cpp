@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 
 void StoreSerialNumber(const QString &text) {
-  AppState.Image.SetText(Layout::Serial, Layout::SerialWidth, text.toUpper());
+  AppState.Image.SetText(Layout::Serial, Layout::SerialWidth, text);
 }
 
 QString PasswordText(int offset) { return VisibleText(offset, Layout::PasswordWidth).trimmed(); }

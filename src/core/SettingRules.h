@@ -8,7 +8,8 @@
 #include <QString>
 #include <optional>
 
-// The serial number: stored in upper case, padded with spaces (or cut) to its 16 bytes.
+// The serial number as the window holds it (what is typed there is upper case; stored letters
+// stay as they are), padded with spaces (or cut) to its 16 bytes.
 void StoreSerialNumber(const QString &text);
 // The password (Layout::Password) or the new password (Layout::NewPassword) as the password
 // window shows it: letters and digits, everything else a space, trimmed.

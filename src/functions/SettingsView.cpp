@@ -63,7 +63,6 @@ void TSettingsView::StoreToImage() {
   for (const TBound &b : Bound)
     StoreSetting(*b.Setting, b.List ? b.List->currentIndex() : int(b.Check->isChecked()), AppState.Image);
   AppState.Document.Record(windowTitle(), before);
-  AppState.Modified = true;
 }
 
 void TSettingsView::ComborPropertiesChange() {

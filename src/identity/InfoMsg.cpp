@@ -23,8 +23,9 @@ TfInfoMsg::TfInfoMsg(QWidget *parent)
   cxFreq = Field(this, "cxFreq");
   cxSerial = Field(this, "cxSerial");
   cxSerial->setMaxLength(Layout::SerialWidth);
-  cxSerial->setValidator(
-      new TCharValidator([](QChar c) { return IsPrintableAscii(c) ? c.toUpper() : QChar(); }, cxSerial));
+  // Typed letters become upper case; stored ones show as they are.
+  SerialKeys = new TCharValidator([](QChar c) { return IsPrintableAscii(c) ? c.toUpper() : QChar(); }, cxSerial);
+  cxSerial->setValidator(SerialKeys);
   cxRadioTime = Field(this, "cxRadioTime");
   connect(cxSerial, &QLineEdit::textChanged, this, &TfInfoMsg::cxSerialPropertiesChange);
 
@@ -53,7 +54,9 @@ void TfInfoMsg::LoadFromImage() {
   cxModel->setText(AppState.ModelName);
   cxFreq->setText(AppState.BandName);
   if (AppState.SerialEditable) cxSerial->setReadOnly(false);
-  cxSerial->setText(VisibleText(Layout::Serial, Layout::SerialWidth));
+  const QString serial = VisibleText(Layout::Serial, Layout::SerialWidth);
+  SerialKeys->Keep(serial);
+  cxSerial->setText(serial);
   cxRadioTime->setText(WriteTimeText());
   Loading = false;
 }
@@ -62,8 +65,9 @@ void TfInfoMsg::cxSerialPropertiesChange() {
   if (Loading || !AppState.SerialEditable) return;
   const TImage before = AppState.Image;
   StoreSerialNumber(cxSerial->text());
-  AppState.Document.Record(windowTitle(), before, true);   // one step for what is typed in a row
-  AppState.Modified = true;
+  // One step for what is typed in a row; a key that changes no byte (Backspace over a trailing
+  // blank) is no change.
+  AppState.Document.Record(windowTitle(), before, true);
 }
 
 void TfInfoMsg::AddReportRows(TReportTables &tables) {

@@ -4,6 +4,7 @@
 #include "ui/ChildView.h"
 
 class QLabel;
+class TCharValidator;
 class QLineEdit;
 
 class TfInfoMsg : public TChildView {
@@ -17,4 +18,7 @@ public:
 
   QLabel *Label1, *Label2, *Label3, *Label4;
   QLineEdit *cxModel, *cxFreq, *cxSerial, *cxRadioTime;
+
+private:
+  TCharValidator *SerialKeys;
 };

@@ -150,8 +150,17 @@ TEntryVerdict ToneEntry(const QString &typed, const QString &noneText) {
     verdict.Text = noneText;
     return verdict;
   }
-  verdict.Text = NormalizeTone(text);
-  if (verdict.Text != text) verdict.Kind = TVerdict::Snapped;
+  // The code as the record holds it and as it reads back: its letters upper case.
+  verdict.Text = NormalizeTone(text).toUpper();
+  // Another form of the same tone (100 for 100.0, 088.5, d023n) is the tone typed.
+  bool same = false;
+  if (text[0] >= '0' && text[0] <= '9') {
+    const auto typed = ParseNumber(text);
+    same = typed && std::abs(*typed - verdict.Text.toDouble()) < 1e-9;
+  } else {
+    same = verdict.Text.compare(text, Qt::CaseInsensitive) == 0;
+  }
+  if (!same) verdict.Kind = TVerdict::Snapped;
   return verdict;
 }
 

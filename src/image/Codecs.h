@@ -48,8 +48,9 @@ TEntryVerdict CheckFrequency(double v, const TFrequencyLimits &limits);
 // Text are the band's upper edge on the raster (what the channel table stores in its place).
 TEntryVerdict ChannelFrequencyEntry(const QString &typed, const TFrequencyLimits &limits);
 // A tone typed or chosen in a channel editor's tone box: Empty (Text the none text) for a blank
-// entry or the none text itself; otherwise Text is the normalised tone, Accepted when that is
-// the entry itself, Snapped when it was replaced.
+// entry or the none text itself; otherwise Text is the normalised tone as the record stores it
+// (a code's letters upper case), Accepted when that is the tone typed in another form (a decimal
+// or leading zeros added, a letter's case), Snapped when it is another value or code.
 TEntryVerdict ToneEntry(const QString &typed, const QString &noneText);
 // The tone text a shown entry stores: empty for the none text.
 QString ToneFieldText(const QString &shown, const QString &noneText);

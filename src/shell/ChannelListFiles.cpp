@@ -49,7 +49,6 @@ bool ImportChannels(QWidget *parent) {
   });
   if (!result.Applied) return false;
   const bool changed = result.Imported > 0 || result.Cleared > 0;
-  if (changed) AppState.Modified = true;
   QString details = check.NoteLines(false);
   if (!check.Ignored.isEmpty())
     details += QStringLiteral("%1Ignored: %2 (this radio has no place for them)")

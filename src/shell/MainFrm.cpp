@@ -430,6 +430,15 @@ void TfMainFrm::HistoryChanged() {
   setWindowModified(doc.Modified);
 }
 
+// The document area clears the window's modified flag whenever it takes a child window's buttons
+// away (a child closing, or leaving its maximised state): the mark is the document's, so it goes
+// straight back.
+void TfMainFrm::changeEvent(QEvent *e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::ModifiedChange && isWindowModified() != AppState.Modified)
+    setWindowModified(AppState.Modified);
+}
+
 void TfMainFrm::ImageChangedInPlace() {
   TChannelTableModel::Program().RefreshAll();
   for (auto &entry : Children)
@@ -485,7 +494,6 @@ void TfMainFrm::FormShow() {
   setWindowTitle(AppState.SeriesName);
   UpdateStatus();
   OpenChild(Cmd::ChInfo);
-  AppState.Modified = false;
   AppState.Document.ClearHistory();
   cxZL6405->expandAll();
   cxZL6405->setCurrentItem(cxZL6405->topLevelItem(0));

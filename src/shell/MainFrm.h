@@ -113,6 +113,7 @@ protected:
   void paintEvent(QPaintEvent *e) override;
   bool event(QEvent *e) override;   // also: start-up work that the first paint does not need
   void closeEvent(QCloseEvent *e) override;
+  void changeEvent(QEvent *e) override;   // keeps the unsaved mark on the document's Modified
 
 private:
   void BuildMenus();

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+class QLineEdit;
+
 inline const QString FrequencyKeys = QStringLiteral("0123456789.");
 inline const QString ToneKeys = QStringLiteral("0123456789.DINdin");
 
@@ -15,6 +17,12 @@ inline bool KeyAllowed(const QKeyEvent *e, const QString &allowed) {
     if (!allowed.contains(c)) return false;
   return true;
 }
+
+// Text that reaches a line edit other than by a key (a paste, a middle-click, an input method)
+// keeps only the allowed characters, as the keys would; what keeps none changes nothing, and a
+// drop is refused. For the event filter of a box that takes only some keys: true when event
+// was handled here and goes no further.
+bool FilterEnteredText(QLineEdit *line, QEvent *event, const QString &allowed);
 
 // Drops the key presses KeyAllowed refuses, for the object it is installed on.
 class TKeyFilter : public QObject {

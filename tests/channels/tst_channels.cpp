@@ -11,6 +11,7 @@
 #include "image/Codecs.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QRadioButton>
@@ -331,37 +332,82 @@ private slots:
     QVERIFY(t.gvData->hasFocus());
   }
 
+  // What is typed or pasted into a tone cell replaces the tone it showed. The cell shows the
+  // stored tone; a caution names a tone stored as another value or code than typed.
   void toneDropDown_data() {
+    QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("paste");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("ctcss rounded") << "88.53" << "88.5" << QByteArray("\x85\x08", 2);
-    QTest::newRow("letters dropped") << "8x8.5" << "88.5" << QByteArray("\x85\x08", 2);
-    QTest::newRow("bad dcs") << "D8" << "D777N" << QByteArray("\x77\x87", 2);
-    QTest::newRow("lower-case code") << "d023n" << "D023n" << QByteArray("\x23\x80", 2);
-    QTest::newRow("none") << "" << "None" << QByteArray("\xFF\xFF", 2);
+    QTest::addColumn<bool>("caution");
+    QTest::newRow("ctcss rounded") << "" << "88.53" << false << "88.5" << QByteArray("\x85\x08", 2) << true;
+    QTest::newRow("letters dropped") << "" << "8x8.5" << false << "88.5" << QByteArray("\x85\x08", 2) << false;
+    QTest::newRow("bad dcs") << "" << "D8" << false << "D777N" << QByteArray("\x77\x87", 2) << true;
+    QTest::newRow("lower-case code") << "" << "d023n" << false << "D023N" << QByteArray("\x23\x80", 2) << false;
+    QTest::newRow("none") << "" << "" << false << "None" << QByteArray("\xFF\xFF", 2) << false;
+    QTest::newRow("over a tone") << "88.5" << "100" << false << "100.0" << QByteArray("\x00\x10", 2) << false;
+    QTest::newRow("leading zero") << "88.5" << "067" << false << "67.0" << QByteArray("\x70\x06", 2) << false;
+    QTest::newRow("below the lowest") << "D023N" << "12" << false << "30.0" << QByteArray("\x00\x03", 2) << true;
+    QTest::newRow("emptied") << "88.5" << "" << false << "None" << QByteArray("\xFF\xFF", 2) << false;
+    QTest::newRow("pasted with its unit") << "D023N" << "88.5 Hz" << true << "88.5" << QByteArray("\x85\x08", 2) << false;
+    QTest::newRow("pasted code") << "" << "d754i\n" << true << "D754I" << QByteArray("\x54\xC7", 2) << false;
   }
   void toneDropDown() {
+    QFETCH(QString, before);
     QFETCH(QString, typed);
+    QFETCH(bool, paste);
     QFETCH(QString, shown);
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, caution);
     TfChInfo t;
     t.show();
     Activate(&t);
     Select(t, 0, ColRxTone);
     QVERIFY(!t.gvData->DropDown());   // not offered in an empty row
     TypeRx(t, 1, QStringLiteral("460.0125"));
+    WriteChannelField(1, RxTone, before);
+    t.RefreshRow(1);
     Select(t, 0, ColRx);
     Select(t, 0, ColRxTone);
     QPointer<QComboBox> box = OpenList(t, t.cbQT);
     QVERIFY(box && box->isVisible());
-    QCOMPARE(box->currentText(), QStringLiteral("None"));
-    box->lineEdit()->clear();
-    QTest::keyClicks(box->lineEdit(), typed);
+    QCOMPARE(box->currentText(), before.isEmpty() ? QStringLiteral("None") : before);
+    Msgs->Clear();
+    if (paste) {
+      QGuiApplication::clipboard()->setText(typed);
+      QTest::keyClick(box->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    } else if (typed.isEmpty()) {
+      QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
+    } else {
+      QTest::keyClicks(box->lineEdit(), typed);
+    }
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
     QCOMPARE(Text(t, 0, ColRxTone), shown);
     QCOMPARE(Record(1).mid(TChannelRecord::RxTone, 2), bytes);
     QVERIFY(!box || !box->isVisible());
+    QCOMPARE(Msgs->Texts(), caution ? QStringList{ToneWarning(typed, ToneEntry(typed, t.NoneText()))} : QStringList());
+    if (caution) QVERIFY(Msgs->Calls.front().Text.contains(typed) && Msgs->Calls.front().Caption == Messages.Caution);
+  }
+
+  // The caution takes the focus from the open list, as a real message box does: it is shown once.
+  void toneCautionShownOnce() {
+    TfChInfo t;
+    t.show();
+    Activate(&t);
+    TypeRx(t, 1, QStringLiteral("460.0125"));
+    int shown = 0;
+    const TMsgHandler previous = SetMsgHandler(FocusTakingMessageBox(shown));
+    Select(t, 0, ColRxTone);
+    QPointer<QComboBox> box = OpenList(t, t.cbQT);
+    QVERIFY(box);
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("88.53"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QApplication::processEvents();
+    SetMsgHandler(previous);
+    QCOMPARE(shown, 1);
+    QCOMPARE(Text(t, 0, ColRxTone), QStringLiteral("88.5"));
+    QCOMPARE(AppState.Document.UndoName(), QStringLiteral("Channel 1 QT/DQT Dec"));
   }
 
   void leavingTheTableAppliesATypedTone() {
@@ -674,16 +720,52 @@ private slots:
     QVERIFY(!e.eTX->isEnabled());
   }
 
+  // Emptying the receive frequency writes the channel once, whether Return or Tab leaves the box:
+  // the record is empty and keeps the transmit frequency, the tones and the flags in bytes 4 to 12.
+  void editFormEmptiedReceive_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Tab") << int(Qt::Key_Tab);
+  }
+  void editFormEmptiedReceive() {
+    QFETCH(int, key);
+    QVERIFY(NewChannel(AppState.Image, 1, QStringLiteral("460.0125")));
+    WriteChannelField(1, TxFreq, QStringLiteral("465.0125"));
+    WriteChannelField(1, RxTone, QStringLiteral("88.5"));
+    WriteChannelField(1, TxTone, QStringLiteral("D023N"));
+    WriteChannelField(1, ScanOffBit, QStringLiteral("0"));
+    const QByteArray before = Record(1);
+    TfBInfoEdit e;
+    e.show();
+    Activate(&e);
+    e.eRx->setFocus();
+    e.eRx->selectAll();
+    QTest::keyClick(e.eRx, Qt::Key_Backspace);
+    QTest::keyClick(e.eRx, Qt::Key(key));
+    QCoreApplication::processEvents();
+    QVERIFY(!ReadChannel(1).Present);
+    QCOMPARE(Record(1).left(4), QByteArray(4, char(0xFF)));
+    QCOMPARE(Record(1).mid(4, 9), before.mid(4, 9));
+    QVERIFY(!e.eTX->isEnabled() && e.eTX->text().isEmpty());
+    QCOMPARE(AppState.Document.UndoName(), QStringLiteral("Channel 1"));
+    AppState.Document.Undo();
+    QCOMPARE(Record(1), before);   // one step: the write that emptied it
+  }
+
   void editFormToneBox_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("low ctcss") << "12" << "30.0";
-    QTest::newRow("bad dcs") << "D8" << "D777N";
-    QTest::newRow("list entry") << "D023I" << "D023I";
+    QTest::addColumn<bool>("caution");
+    QTest::newRow("low ctcss") << "12" << "30.0" << true;
+    QTest::newRow("bad dcs") << "D8" << "D777N" << true;
+    QTest::newRow("list entry") << "D023I" << "D023I" << false;
+    QTest::newRow("lower-case code") << "d023n" << "D023N" << false;
+    QTest::newRow("whole number") << "100" << "100.0" << false;
   }
   void editFormToneBox() {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
+    QFETCH(bool, caution);
     WriteChannelField(1, RxFreq, QStringLiteral("460.0125"));
     WriteChannelField(1, TxFreq, QStringLiteral("460.0125"));
     TfBInfoEdit e;
@@ -695,6 +777,7 @@ private slots:
     e.eRx->setFocus();   // leaving the box confirms it
     QCOMPARE(e.cbDQT->currentText(), shown);
     QCOMPARE(ReadChannel(1).TxTone, shown);
+    QCOMPARE(Msgs->Texts(), caution ? QStringList{ToneWarning(typed, ToneEntry(typed, e.cbDQT->itemText(0)))} : QStringList());
   }
 
   void editFormChannelNumber() {

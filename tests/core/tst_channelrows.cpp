@@ -207,7 +207,7 @@ private slots:
     const TReportMain &m = tables.myMain.front();
     QCOMPARE((QStringList{m.Title, m.AField, m.AValue, m.BField, m.BValue, m.CField, m.CValue}),
              (QStringList{"ZL-6405s", "Typ", AppState.ModelName, "Frequency[MHz]", "450 - 470MHz", "Serial Number",
-                          "AB 1" + QString(12, ' ')}));
+                          "ab 1" + QString(12, ' ')}));   // the letters as stored
     QStringList rows;
     for (const TReportRow &r : tables.myAdo) rows << QStringList{r.TypeName, r.AField, r.AValue, r.BValue}.join('|');
     QCOMPARE(rows.size(), 16 + 1 + 6);

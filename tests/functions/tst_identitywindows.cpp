@@ -37,6 +37,8 @@ private slots:
   void serialTyped_data();
   void serialTyped();
   void serialStoredAsShown();
+  void serialShownAsStored();
+  void serialKeyThatStoresNothing();
   void passwordsOfBlankImage();
   void passwordTyped_data();
   void passwordTyped();
@@ -118,6 +120,42 @@ void TstIdentityWindows::serialStoredAsShown() {
   QTest::keyClick(view.cxSerial, Qt::Key_Backspace);
   QCOMPARE(Stored(Layout::Serial, 16), QByteArray("AB 1            "));
   QVERIFY(AppState.Modified);
+}
+
+// Stored letters show as they are, in the window and the report; only what is typed becomes
+// upper case.
+void TstIdentityWindows::serialShownAsStored() {
+  TFreshState state;
+  AppState.SerialEditable = true;
+  AppState.Image.SetText(Layout::Serial, Layout::SerialWidth, "sN9x-1");
+  TfInfoMsg view;
+  view.show();
+  QCOMPARE(view.cxSerial->text(), "sN9x 1" + QString(10, ' '));
+  TReportTables tables;
+  view.AddReportRows(tables);
+  QCOMPARE(tables.myMain.front().CValue, "sN9x 1" + QString(10, ' '));
+  QVERIFY(!AppState.Modified);
+  view.cxSerial->setSelection(2, 1);
+  QTest::keyClicks(view.cxSerial, "k");
+  QCOMPARE(view.cxSerial->text(), "sNKx 1" + QString(10, ' '));
+  QCOMPARE(Stored(Layout::Serial, 16), QByteArray("sNKx 1          "));
+}
+
+// A key that changes no stored byte (Backspace over a trailing blank) is no change: nothing is
+// marked modified and the history has no step.
+void TstIdentityWindows::serialKeyThatStoresNothing() {
+  TFreshState state;
+  AppState.SerialEditable = true;
+  AppState.Image.SetText(Layout::Serial, Layout::SerialWidth, "SN9");
+  const QByteArray before = Stored(Layout::Serial, 16);
+  TfInfoMsg view;
+  view.show();
+  view.cxSerial->end(false);
+  QTest::keyClick(view.cxSerial, Qt::Key_Backspace);
+  QCOMPARE(view.cxSerial->text(), "SN9" + QString(12, ' '));
+  QCOMPARE(Stored(Layout::Serial, 16), before);
+  QVERIFY(!AppState.Modified);
+  QVERIFY(!AppState.Document.CanUndo());
 }
 
 void TstIdentityWindows::passwordsOfBlankImage() {

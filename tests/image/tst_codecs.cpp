@@ -163,6 +163,13 @@ private slots:
     QTest::newRow("blank") << " " << int(TVerdict::Empty) << "Keiner";
     QTest::newRow("none text") << "Keiner" << int(TVerdict::Empty) << "Keiner";
     QTest::newRow("English none is no none text here") << "None" << int(TVerdict::Snapped) << "D777N";
+    QTest::newRow("decimal added") << "100" << int(TVerdict::Accepted) << "100.0";
+    QTest::newRow("leading zeros") << "0067" << int(TVerdict::Accepted) << "67.0";
+    QTest::newRow("trailing zero") << "88.50" << int(TVerdict::Accepted) << "88.5";
+    QTest::newRow("lower-case code stored upper") << "d023n" << int(TVerdict::Accepted) << "D023N";
+    QTest::newRow("below the lowest") << "12" << int(TVerdict::Snapped) << "30.0";
+    QTest::newRow("unreadable") << "1.2.3" << int(TVerdict::Snapped) << "290.0";
+    QTest::newRow("not octal, lower case") << "d088n" << int(TVerdict::Snapped) << "D777N";
   }
   void toneEntry() {
     QFETCH(QString, typed);

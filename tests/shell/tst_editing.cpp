@@ -111,6 +111,53 @@ private slots:
     QVERIFY(Msgs->Calls.empty());
   }
 
+  // The caption's mark is the document's Modified after whatever the window does next, in
+  // particular the document area taking a closing child window's buttons away.
+  void unsavedMark_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("close a child") << "close" << true;
+    QTest::newRow("close a maximised child") << "close maximised" << true;
+    QTest::newRow("close all") << "close all" << true;
+    QTest::newRow("read") << "read" << true;
+    QTest::newRow("open") << "open" << false;
+    QTest::newRow("new") << "new" << false;
+    QTest::newRow("undo after a close") << "undo" << false;
+    QTest::newRow("redo after a close") << "redo" << true;
+  }
+  void unsavedMark() {
+    QFETCH(QString, action);
+    QFETCH(bool, modified);
+    Start();
+    W->ChInfo()->gvDataSetForeText(4, ColRx, QStringLiteral("455.5"));
+    QVERIFY(ShownTitle(*W).endsWith('*'));
+    QWidget *keys = W->OpenChild(Cmd::KeyFun);
+    if (action == "close maximised") keys->parentWidget()->showMaximized();
+    if (action.startsWith("close") || action == "undo" || action == "redo") {
+      if (action == "close all") W->RunCommand(Cmd::CloseAll);
+      else keys->parentWidget()->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    if (action == "read") {
+      AppState.Document.ApplyRead(PatternMemory());
+      W->AfterRead();
+    } else if (action == "open") {
+      Msgs->Answer(MsgNo);   // do not save
+      Files->Answer(State->Path(QStringLiteral("saved.dat")));
+      W->RunCommand(Cmd::Open);
+    } else if (action == "new") {
+      Msgs->Answer(MsgNo);
+      W->RunCommand(Cmd::New);
+    } else if (action == "undo" || action == "redo") {
+      W->RunCommand(Cmd::Undo);
+      if (action == "redo") W->RunCommand(Cmd::Redo);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(AppState.Modified, modified);
+    // A maximised child's caption follows the mark: "ZL-6405s [file]* - [Channel Information]".
+    QCOMPARE(ShownTitle(*W).contains('*'), modified);
+  }
+
   // New, Open and a read start a fresh history.
   void freshHistory() {
     Start();

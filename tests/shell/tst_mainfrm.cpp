@@ -582,6 +582,7 @@ private slots:
     QCOMPARE(W->ChInfo()->gvData->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Empfang"));
     QCOMPARE(OpenSubWindows(*W), 1);
     QVERIFY(AppState.Modified);   // unsaved channel edits are still asked about at exit
+    QVERIFY(ShownTitle(*W).endsWith('*'));
   }
 
   void navigator() {
