@@ -225,6 +225,32 @@ private slots:
     QVERIFY(ReadFile(state.Path("SysInfo.Ini")).contains("DefaultLanguage=5"));
   }
 
+  // Another copy of the program writes the file while this one runs: at exit this run writes
+  // only what it changed itself, into the file as the other copy left it.
+  void settingsOfTwoCopies_data() {
+    QTest::addColumn<QString>("port");   // this run's choices
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray other = "[SysInfo]\nCom=COM5\nDefaultLanguage=0\nPicID=7\n";   // the other copy's
+    QTest::newRow("nothing changed: the other copy's file stays") << "COM1" << 1 << other;
+    QTest::newRow("the port upper-cased at start: no change") << "com1" << 1 << other;
+    QTest::newRow("the language changed") << "COM1" << 2 << QByteArray(other).replace("Language=0", "Language=2");
+    QTest::newRow("the port changed") << "COM2" << 1 << QByteArray(other).replace("COM5", "COM2");
+  }
+  void settingsOfTwoCopies() {
+    QFETCH(QString, port);
+    QFETCH(int, language);
+    TFreshState state(false);
+    const QString file = state.Path("SysInfo.Ini");
+    WriteFile(file, "[SysInfo]\nCom=COM1\nDefaultLanguage=1\nPicID=7\n");
+    DataModuleCreate(state.Dir.path());
+    WriteFile(file, "[SysInfo]\nCom=COM5\nDefaultLanguage=0\nPicID=7\n");
+    AppState.ComPort = port;
+    AppState.LanguageIndex = language;
+    QVERIFY(SaveSettings());
+    QTEST(ReadFile(file), "after");
+  }
+
   // Files remembered one after another (relative to the settings folder), and the list kept.
   void recentFiles_data() {
     QTest::addColumn<QStringList>("remembered");
@@ -330,6 +356,9 @@ private slots:
       QTest::newRow(qPrintable(name + " over 1 MiB")) << name << "big" << big;
       QTest::newRow(qPrintable(name + " of 1 MiB")) << name << "limit" << "";
       QTest::newRow(qPrintable(name + " FIFO")) << name << "fifo" << fifo;
+      // There but unreadable, even for root: never taken for a missing file and written over.
+      QTest::newRow(qPrintable(name + " link to itself")) << name << "loop"
+                                                          << "it cannot be read (Too many levels of symbolic links)";
     }
   }
   void filesThatAreNotLoaded() {
@@ -342,6 +371,7 @@ private slots:
     QByteArray bytes = settings ? "[SysInfo]\nCom=COM7\n" : "[Language]\nExitProgram=Quit now?\n";
     bytes += QByteArray(IniFileLimit - bytes.size() + (kind == "big" ? 1 : 0), '\n');   // blank lines
     if (kind == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == "loop") QVERIFY(QFile::link(name, path));
     else WriteFile(path, bytes);
     TMsgScript msgs;
     DataModuleCreate(state.Dir.path());
@@ -359,6 +389,10 @@ private slots:
     AppState.ComPort = "COM2";
     QCOMPARE(SaveSettings(), loaded);
     struct stat st{};
+    if (kind == "loop") {
+      QCOMPARE(QFile::symLinkTarget(path), path);
+      return;
+    }
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
     if (kind == "fifo") QVERIFY(S_ISFIFO(st.st_mode));
     else if (!loaded) QCOMPARE(ReadFile(path), bytes);
