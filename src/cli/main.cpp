@@ -35,9 +35,9 @@ const TCommand Commands[] = {
     {"write", CmdWrite, "--port= --force --backup= --verify", "write [--port NAME|DEVICE] [--force] [--backup DIR] [--verify] FILE",
      "Write a data file into the radio. A radio of the other catalogue model is written only with --force.\n"
      "      --backup first reads the radio and saves it in DIR (made when missing) as a new file\n"
-     "      MODEL-SERIAL-YYYYMMDD-HHMMSS.dat; when that read or save fails, nothing is written. --verify\n"
-     "      reads the radio back after the write and compares it,\n"
-     "      block by block, with what was sent; a difference, or a read-back that fails, exits with 7."},
+     "      MODEL-SERIAL-YYYYMMDD-HHMMSS.dat; when that read or save fails, nothing is written. --verify reads\n"
+     "      the radio back after the write and compares it, block by block, with what was sent; a difference,\n"
+     "      or a read-back that fails, exits with 7."},
     {"diff", CmdDiff, "--port=", "diff (FILE | --port NAME|DEVICE) (FILE | --port NAME|DEVICE)",
      "Show the differences between two data files, or a data file and the radio (read in full, nothing\n"
      "      written), field by field; the write time does not count. Exit 0: the same, 1: different."},
