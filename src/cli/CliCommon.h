@@ -33,6 +33,10 @@ void Out(const QString &text);   // one line on standard output
 // Value of "--name VALUE" or "--name=VALUE" in args (removed from args); empty when absent.
 QString TakeOption(QStringList &args, const QString &name, bool *present = nullptr);
 bool TakeFlag(QStringList &args, const QString &name);
+// An output must never replace one of the command's inputs (export a.dat -o a.dat would turn
+// the data file into CSV text): true when output names the same file as an input, through
+// symbolic or hard links as well; then the refusal is printed and the caller exits ExitFile.
+bool OutputIsInput(const QString &output, const QStringList &inputs);
 // Opens a data file into the document; empty when it opened, else why not, naming the file.
 QString OpenDataFileOrReason(const QString &path);
 

@@ -258,9 +258,10 @@ int CmdWrite(QStringList args) {
 
   if (backup) {
     // The radio's contents are saved before anything is sent; without a backup, no write.
+    // The folder is made, as the window makes its own, before the radio is touched.
     QString error;
-    const QFileInfo dir(backupDir);
-    if (!dir.isDir()) return Fail(ExitFile, QStringLiteral("Cannot back up into \"%1\": it is not a folder").arg(backupDir));
+    if (!QDir().mkpath(backupDir) || !QFileInfo(backupDir).isDir())
+      return Fail(ExitFile, QStringLiteral("Cannot back up into \"%1\": it is not a folder and cannot be made one").arg(backupDir));
     if (!CheckOutputFile(QDir(backupDir).filePath(QStringLiteral("backup.dat")), &error))
       return Fail(ExitFile, QStringLiteral("Cannot back up into \"%1\": no file can be created there").arg(backupDir));
     TDocument before;
@@ -269,8 +270,8 @@ int CmdWrite(QStringList args) {
     if (CaughtSignal())
       return Fail(SignalStatus(), QStringLiteral("stopped by %1 after the backup's read: nothing saved, nothing written")
                                       .arg(SignalName(CaughtSignal())));
-    const QString path = BackupFilePath(backupDir, before.Image);
-    if (!before.SaveTo(path, &error)) return Fail(ExitFile, error + QStringLiteral("; nothing written"));
+    const QString path = SaveBackup(backupDir, before, &error);
+    if (path.isEmpty()) return Fail(ExitFile, error + QStringLiteral("; nothing written"));
     Out(QStringLiteral("radio backed up to %1").arg(path));
   }
 

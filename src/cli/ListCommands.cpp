@@ -7,6 +7,7 @@
 int CmdExport(QStringList args) {
   const QString out = TakeOption(args, QStringLiteral("-o"));
   if (out.isEmpty() || args.size() != 1) return Fail(ExitUsage, QStringLiteral("usage: export FILE.dat -o LIST.csv"));
+  if (OutputIsInput(out, args)) return ExitFile;
   const QString refusal = OpenDataFileOrReason(args.first());
   if (!refusal.isEmpty()) return Fail(ExitFile, refusal);
   const QByteArray csv = ExportChannelList(AppState.Image, AppState.ChannelCount);
@@ -24,6 +25,8 @@ int CmdImport(QStringList args) {
   if (into.isEmpty() || args.size() != 1)
     return Fail(ExitUsage, QStringLiteral("usage: import LIST.csv --into FILE.dat [-o OUT.dat] [--replace] [--skip-invalid]"));
   if (out.isEmpty()) out = into;
+  // The --into file is the one being edited: saving into it is what import does by default.
+  if (OutputIsInput(out, args)) return ExitFile;
   QByteArray csv;
   QString error;
   if (!ReadChannelListFile(args.first(), &csv, &error)) return Fail(ExitFile, error);

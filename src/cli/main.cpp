@@ -5,9 +5,15 @@
 #include "core/Maindb.h"
 #include "core/SignalWatch.h"
 #include <QCoreApplication>
+#include <QFile>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 struct TCommand {
@@ -32,9 +38,10 @@ const TCommand Commands[] = {
      "      path (/dev/ttyUSB0); without it, the port the desktop program would select."},
     {"write", CmdWrite, true, "--port= --force --backup= --verify", "write [--port NAME|DEVICE] [--force] [--backup DIR] [--verify] FILE",
      "Write a data file into the radio. A radio of the other catalogue model is written only with --force.\n"
-     "      --backup first reads the radio and saves it in DIR as MODEL-YYYYMMDD-HHMMSS.dat; when that read or\n"
-     "      save fails, nothing is written. --verify reads the radio back after the write and compares it,\n"
-     "      block by block, with what was sent; a difference, or a read-back that fails, exits with 7."},
+     "      --backup first reads the radio and saves it in DIR (made when missing) as a new file\n"
+     "      MODEL-SERIAL-YYYYMMDD-HHMMSS.dat; when that read or save fails, nothing is written. --verify reads\n"
+     "      the radio back after the write and compares it, block by block, with what was sent; a difference,\n"
+     "      or a read-back that fails, exits with 7."},
     {"diff", CmdDiff, true, "--port=", "diff (FILE | --port NAME|DEVICE) (FILE | --port NAME|DEVICE)",
      "Show the differences between two data files, or a data file and the radio (read in full, nothing\n"
      "      written), field by field; the write time does not count. Exit 0: the same, 1: different."},
@@ -125,9 +132,48 @@ QString TakeOption(QStringList &args, const QString &name, bool *present) {
 
 bool TakeFlag(QStringList &args, const QString &name) { return args.removeAll(name) > 0; }
 
-int main(int argc, char **argv) {
-  QCoreApplication app(argc, argv);
-  QStringList args = app.arguments().mid(1);
+bool OutputIsInput(const QString &output, const QStringList &inputs) {
+  // The same file whatever the names: same device and inode. An output not there yet is no input.
+  struct stat out{};
+  if (::stat(QFile::encodeName(output).constData(), &out) != 0) return false;
+  for (const QString &input : inputs) {
+    struct stat in{};
+    if (::stat(QFile::encodeName(input).constData(), &in) != 0 || in.st_dev != out.st_dev || in.st_ino != out.st_ino)
+      continue;
+    Fail(ExitFile, QStringLiteral("Cannot save \"%1\": it is the input \"%2\", which is left as it is").arg(output, input));
+    return true;
+  }
+  return false;
+}
+
+namespace {
+// A closed standard output or error would be taken by the next file opened, and lines printed
+// would land in it: such a descriptor is held by /dev/null, read-only for output so that a
+// write to it still fails and is reported.
+void HoldClosedStandardFiles() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int held = ::open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
+    if (held >= 0 && held != fd) {
+      ::dup2(held, fd);
+      ::close(held);
+    }
+  }
+}
+
+// Output that never arrived (a full disk, a closed pipe or descriptor) is a failure, not a
+// success: exit 2 with a message, unless the command already failed with its own status.
+int CheckStandardOutput(int code) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  const int why = errno;
+  if (flushed && !std::ferror(stdout)) return code;
+  const QString reason = why != 0 ? QString::fromLocal8Bit(std::strerror(why)) : QStringLiteral("write error");
+  std::fprintf(stderr, "zl6405s-cli: cannot write to standard output: %s\n", qPrintable(reason));
+  return code >= ExitFile ? code : int(ExitFile);
+}
+
+int Run(QStringList args) {
   if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h") ||
       args.first() == QLatin1String("help")) {
     PrintHelp();
@@ -151,4 +197,11 @@ int main(int argc, char **argv) {
     return status;
   }
   return Fail(ExitUsage, QStringLiteral("unknown command \"%1\"; see zl6405s-cli --help").arg(name));
+}
+}
+
+int main(int argc, char **argv) {
+  HoldClosedStandardFiles();
+  QCoreApplication app(argc, argv);
+  return CheckStandardOutput(Run(app.arguments().mid(1)));
 }

@@ -1,8 +1,12 @@
 #include "core/IniFile.h"
+#include "core/Language.h"
 #include "core/SafeFile.h"
+#include <QFile>
 #include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 // The rest of the line after '=': trailing blanks dropped (they are never meant), leading
@@ -11,6 +15,11 @@ QString UnquotedValue(QString value) {
   while (!value.isEmpty() && value.back().isSpace()) value.chop(1);
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.mid(1, value.size() - 2);
   return value;
+}
+
+bool IsMissing(const QString &path) {
+  struct stat st{};
+  return ::stat(QFile::encodeName(path).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 bool IsValidUtf8(const QByteArray &bytes) {
@@ -34,6 +43,10 @@ TIniFile::TIniFile(const QString &path) : FilePath(path) {
   // One byte past the limit is enough to tell an oversized file.
   const TReadResult read = ReadRegularFile(path, IniFileLimit + 1, &all, &reason, &size);
   if (read == TReadResult::NotRegular) Refusal = reason;
+  // A file that is there but cannot be read (permissions, an I/O error) is no missing file:
+  // writing the few known keys in its place would lose all the rest.
+  if (read == TReadResult::CannotOpen && !IsMissing(path))
+    Refusal = LangText("IniUnreadable", "it cannot be read (%1)").arg(reason);
   if (read == TReadResult::Ok && all.size() > IniFileLimit)
     Refusal = QStringLiteral("it is %1 bytes, more than the %2 bytes (1 MiB) a settings or language file may have")
                   .arg(size)
@@ -155,7 +168,7 @@ void TIniFile::DeleteKey(const QString &section, const QString &key) {
 bool TIniFile::UpdateFile(QString *error) const {
   // Writing the few known keys over a file that was never read would lose all the rest.
   if (!Refusal.isEmpty()) {
-    if (error) *error = Refusal + QStringLiteral("; it is left as it is");
+    if (error) *error = QStringLiteral("\"%1\" is not written: %2; it is left as it is").arg(FilePath, Refusal);
     return false;
   }
   QByteArray out = Bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();

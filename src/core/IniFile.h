@@ -3,8 +3,8 @@
 // Section and key names match without regard to case. The encoding is decided once for the
 // whole file: UTF-8 when all of it is valid UTF-8, otherwise GBK (read as GB18030) for every
 // line. Writing a key rewrites only that key's line: every other line stays byte for byte.
-// A file that is not a regular file, or is larger than IniFileLimit, is not loaded: it reads
-// like a missing file and is never written over.
+// A file that is not a regular file, cannot be read, or is larger than IniFileLimit, is not
+// loaded: it reads like a missing file and is never written over.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

@@ -41,6 +41,37 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
   return true;
 }
 
+bool CreateFileExclusively(const QString &path, const QByteArray &bytes, QString *error, bool *taken) {
+  if (taken) *taken = false;
+  const QByteArray name = QFile::encodeName(path);
+  const auto fail = [&](int code) {
+    if (error) *error = QString::fromLocal8Bit(std::strerror(code));
+    return false;
+  };
+  // O_NOFOLLOW as well: a link planted under the name is a name taken, not a way elsewhere.
+  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) {
+    if (taken) *taken = errno == EEXIST;
+    return fail(errno);
+  }
+  qsizetype done = 0;
+  int code = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      code = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += n;
+  }
+  if (code == 0 && ::fsync(fd) != 0 && errno != EINVAL) code = errno;
+  if (::close(fd) != 0 && code == 0 && errno != EINTR) code = errno;
+  if (code == 0) return true;
+  ::unlink(name.constData());
+  return fail(code);
+}
+
 TReadResult ReadRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes, QString *reason,
                             qint64 *size) {
   const auto say = [&](TReadResult r, const QString &text) {

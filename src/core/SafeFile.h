@@ -10,6 +10,11 @@
 // symbolic link to a regular file is followed: the link stays and its target is replaced.
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error);
 
+// Creates a new file with these bytes, never replacing one: O_EXCL, so of two writers racing
+// for one name exactly one gets it. A name already taken gives false with *taken set; a failed
+// write removes the file it began.
+bool CreateFileExclusively(const QString &path, const QByteArray &bytes, QString *error, bool *taken = nullptr);
+
 enum class TReadResult { Ok, CannotOpen, NotRegular };
 // Reads at most maxBytes from the start of a regular file (a symbolic link to one is followed).
 // Never blocks on a FIFO. reason gets the system's error or what the path is instead of a

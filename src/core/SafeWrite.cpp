@@ -1,7 +1,11 @@
 #include "core/SafeWrite.h"
 #include "core/AppPaths.h"
 #include "core/Clock.h"
+#include "core/Document.h"
+#include "core/MacType.h"
+#include "core/SafeFile.h"
 #include "core/IniFile.h"
+#include "core/Language.h"
 #include "core/Settings.h"
 #include "image/ImageRoutines.h"
 #include <QDir>
@@ -31,13 +35,43 @@ bool SaveSafeWriteOptions(const TSafeWriteOptions &options, QString *error) {
 
 QString BackupFolder() { return QDir(UserDataDir()).filePath(QStringLiteral("backups")); }
 
-QString BackupFilePath(const QString &dir, const TImage &radio) {
-  QString model;
-  for (const QChar c : VisibleText(radio, Layout::IdentModelCode, Layout::ModelCodeWidth))
-    if (c != ' ') model += c;
-  const QString stem = QStringLiteral("%1-%2").arg(model.isEmpty() ? QStringLiteral("radio") : model,
-                                                   Now().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-  QString path = QDir(dir).filePath(stem + QStringLiteral(".dat"));
-  for (int n = 2; QFileInfo::exists(path); ++n) path = QDir(dir).filePath(QStringLiteral("%1-%2.dat").arg(stem).arg(n));
-  return path;
+namespace {
+QString LettersAndDigits(const QString &text) {
+  QString kept;
+  for (const QChar c : text)
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) kept += c;
+  return kept;
+}
+}
+
+QString BackupStem(const TImage &radio) {
+  const TMacType *model = ModelCatalogue.FindByBand(SelectedBand(radio.Byte(Layout::IdentBandCode)));
+  QString modelPart = LettersAndDigits(model ? model->Name : VisibleText(radio, Layout::IdentModelCode, Layout::ModelCodeWidth));
+  if (modelPart.isEmpty()) modelPart = QStringLiteral("radio");
+  const QString serial = LettersAndDigits(VisibleText(radio, Layout::Serial, Layout::SerialWidth));
+  QStringList parts{modelPart};
+  if (!serial.isEmpty()) parts << serial;
+  parts << Now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  return parts.join('-');
+}
+
+QString SaveBackup(const QString &dir, const TDocument &radio, QString *error) {
+  if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir()) {
+    if (error) *error = LangText("BackupFolderError", "Cannot make the folder \"%1\"").arg(dir);
+    return QString();
+  }
+  const QByteArray bytes = radio.FileBytes();
+  const QString stem = BackupStem(radio.Image);
+  // Bounded: a folder full of one second's names is a fault, not a reason to loop for ever.
+  for (int n = 1; n <= 999; ++n) {
+    const QString path = QDir(dir).filePath(n == 1 ? stem + QStringLiteral(".dat") : QStringLiteral("%1-%2.dat").arg(stem).arg(n));
+    QString reason;
+    bool taken = false;
+    if (CreateFileExclusively(path, bytes, &reason, &taken)) return path;
+    if (taken) continue;
+    if (error) *error = QStringLiteral("Cannot save \"%1\": %2").arg(path, reason);
+    return QString();
+  }
+  if (error) *error = LangText("BackupNamesTaken", "Cannot save a backup in \"%1\": every name for %2 is taken").arg(dir, stem);
+  return QString();
 }

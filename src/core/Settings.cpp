@@ -18,6 +18,15 @@ QStringList LanguageFileNames(const TIniFile &ini) {
   return names;
 }
 
+// The values this run started with: at exit only the keys whose value the run changed are
+// written, so a second copy of the program that exits later does not undo the first one's
+// choices. Unset before the first LoadSettings: then every key is written.
+struct TLoaded {
+  bool Valid = false;
+  QString ComPort;
+  int LanguageIndex = 0, PicID = 0;
+} Loaded;
+
 int ToIntOr(const QString &text, int fallback) {
   bool ok = false;
   const int v = text.trimmed().toInt(&ok);
@@ -55,6 +64,7 @@ void LoadSettings() {
   const QStringList names = LanguageFileNames(ini);
   const int k = AppState.LanguageIndex;
   AppState.LanguageName = k >= 0 && k < names.size() ? names[k] : QString();
+  Loaded = {true, AppState.ComPort, AppState.LanguageIndex, AppState.PicID};
   ReportNotLoaded(ini);
 }
 
@@ -72,12 +82,23 @@ void GetLanguageList(QStringList &displayNames, QStringList &fileNames) {
 }
 
 bool SaveSettings() {
+  // Read again now: another copy may have written the file since this one started.
   TIniFile ini(SettingsPath());
-  ini.WriteString(Section, QStringLiteral("Com"), AppState.ComPort);
-  ini.WriteString(Section, QStringLiteral("DefaultLanguage"), QString::number(AppState.LanguageIndex));
-  ini.WriteString(Section, QStringLiteral("PicID"), QString::number(AppState.PicID - 1));
+  // A new file gets all three keys. The start-up's upper-casing of the port is no choice of the user.
+  const bool all = !Loaded.Valid || !ini.Exists();
+  int written = 0;
+  const auto write = [&](bool changed, const char *key, const QString &value) {
+    if (!all && !changed) return;
+    ini.WriteString(Section, QLatin1String(key), value);
+    ++written;
+  };
+  write(AppState.ComPort.compare(Loaded.ComPort, Qt::CaseInsensitive) != 0, "Com", AppState.ComPort);
+  write(AppState.LanguageIndex != Loaded.LanguageIndex, "DefaultLanguage", QString::number(AppState.LanguageIndex));
+  write(AppState.PicID != Loaded.PicID, "PicID", QString::number(AppState.PicID - 1));
+  if (written == 0) return true;   // nothing of this run's: the file stays as the other copies left it
   QString error;
   if (ini.UpdateFile(&error)) return true;
-  std::fprintf(stderr, "Cannot save settings to %s: %s\n", qPrintable(SettingsPath()), qPrintable(error));
+  if (error.contains(SettingsPath())) std::fprintf(stderr, "Cannot save settings: %s\n", qPrintable(error));
+  else std::fprintf(stderr, "Cannot save settings to %s: %s\n", qPrintable(SettingsPath()), qPrintable(error));
   return false;
 }

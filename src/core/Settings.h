@@ -7,8 +7,10 @@
 QString SettingsPath();   // the settings file in use
 void LoadSettings();
 void GetLanguageList(QStringList &displayNames, QStringList &fileNames);
-// Writes Com, DefaultLanguage and PicID. A file that cannot be written is reported on
-// standard error and the result is false; the program still ends normally.
+// Writes those of Com, DefaultLanguage and PicID whose value this run changed since
+// LoadSettings (all three when the file is new) into the file as it is now; every other line
+// stays. A file that cannot be read or written is reported on standard error, left as it is,
+// and the result is false; the program still ends normally.
 bool SaveSettings();
 // Splits a "|"-separated list: empty elements between two "|" count, a "|" at the very end adds none.
 QStringList SplitList(const QString &text);

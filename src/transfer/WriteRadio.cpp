@@ -92,12 +92,9 @@ void TfWriteRadio::BackupEnded(TLinkOutcome outcome) {
     if (Engine.Show()) btnOk->setEnabled(true);
   };
   if (outcome != TLinkOutcome::Completed) return refuse(QStringLiteral("No backup of the radio: nothing written."));
-  const QString folder = BackupFolder();
   QString error;
-  const QString path = BackupFilePath(folder, Backup.Image);
-  if (!QDir().mkpath(folder) || !Backup.SaveTo(path, &error))
-    return refuse((error.isEmpty() ? QStringLiteral("Cannot make the folder \"%1\"").arg(folder) : error) +
-                  QStringLiteral(". Nothing written."));
+  const QString path = SaveBackup(BackupFolder(), Backup, &error);
+  if (path.isEmpty()) return refuse(error + QStringLiteral(". Nothing written."));
   BackupPath = path;
   lbSafeWrite->setText(QStringLiteral("Radio backed up to %1").arg(QDir::toNativeSeparators(path)));
   // The backup's read used the port; the write opens it again and starts.

@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 struct TRun {
   int Exit = -1;   // -1: the tool crashed or did not finish
@@ -33,12 +34,14 @@ public:
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
   }
 
-  TRun Run(const QStringList &args, int timeoutMs = 60000) const {
+  // setup: what the test changes about the process (its standard output, its user) before start.
+  TRun Run(const QStringList &args, int timeoutMs = 60000, const std::function<void(QProcess &)> &setup = {}) const {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), Dir.filePath(QStringLiteral("home/config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), Dir.filePath(QStringLiteral("home/data")));
     p.setProcessEnvironment(env);
+    if (setup) setup(p);
     p.start(Program(), args);
     TRun r;
     if (!p.waitForFinished(timeoutMs)) {

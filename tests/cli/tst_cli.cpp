@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <QFileInfo>
 #include <sys/stat.h>
+#include <grp.h>
+#include <unistd.h>
 
 class TestCli : public QObject {
   Q_OBJECT
@@ -117,6 +120,105 @@ private slots:
       QVERIFY(r.Out.isEmpty());
     }
     QFile::remove(path);
+  }
+
+  // An output never replaces an input of the same command, whatever name or link reaches it;
+  // import saves into its --into file without -o, as it always did, and with -o naming it.
+  void outputNamesInput_data() {
+    QTest::addColumn<QStringList>("args");   // @dat, @csv: the inputs; @link: a symbolic link to
+    QTest::addColumn<QString>("refused");    // @dat, @hard: a hard link to @csv; empty: accepted
+    QTest::newRow("export over its data file") << QStringList{"export", "@dat", "-o", "@dat"} << "@dat";
+    QTest::newRow("export over a link to it") << QStringList{"export", "@dat", "-o", "@link"} << "@dat";
+    QTest::newRow("import over its list") << QStringList{"import", "@csv", "--into", "@dat", "-o", "@csv"} << "@csv";
+    QTest::newRow("import over a hard link to its list")
+        << QStringList{"import", "@csv", "--into", "@dat", "-o", "@hard"} << "@csv";
+    QTest::newRow("import into the --into file") << QStringList{"import", "@csv", "--into", "@dat"} << "";
+    QTest::newRow("import, -o naming the --into file")
+        << QStringList{"import", "@csv", "--into", "@link", "-o", "@dat"} << "";
+  }
+  void outputNamesInput() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, refused);
+    QTemporaryDir dir;
+    const QString dat = dir.filePath("a.dat"), csv = dir.filePath("a.csv");
+    QCOMPARE(Cli({"new", "-o", dat}).Exit, 0);
+    QCOMPARE(Cli({"export", dat, "-o", csv}).Exit, 0);
+    QVERIFY(QFile::link(dat, dir.filePath("link.dat")));
+    QCOMPARE(::link(QFile::encodeName(csv).constData(), QFile::encodeName(dir.filePath("hard.csv")).constData()), 0);
+    const QByteArray datBytes = ReadFile(dat), csvBytes = ReadFile(csv);
+    const auto name = [&](QString arg) {
+      return arg.replace("@dat", dat).replace("@csv", csv).replace("@link", dir.filePath("link.dat"))
+          .replace("@hard", dir.filePath("hard.csv"));
+    };
+    for (QString &a : args) a = name(a);
+    const TRun r = Cli(args);
+    QCOMPARE(ReadFile(csv), csvBytes);
+    if (refused.isEmpty()) {
+      QVERIFY2(r.Exit == 0, qPrintable(r.Err));
+      QCOMPARE(ReadFile(dat).size(), datBytes.size());
+      return;
+    }
+    QCOMPARE(r.Exit, 2);
+    QCOMPARE(r.Err, QString("zl6405s-cli: Cannot save \"%1\": it is the input \"%2\", which is left as it is\n")
+                        .arg(args.last(), name(refused)));
+    QCOMPARE(ReadFile(dat), datBytes);
+    QVERIFY(QFileInfo(dir.filePath("link.dat")).isSymLink());
+  }
+
+  // Output that never arrived is a failure: exit 2 and the reason on standard error. A closed
+  // standard output is not taken over by the file a command saves.
+  void standardOutputFails_data() {
+    QTest::addColumn<QString>("command");   // info or export
+    QTest::addColumn<QString>("output");    // a file for standard output; empty: closed
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("info to a full disk") << "info" << "/dev/full" << "No space left on device";
+    QTest::newRow("info, standard output closed") << "info" << "" << "Bad file descriptor";
+    QTest::newRow("export, standard output closed") << "export" << "" << "Bad file descriptor";
+  }
+  void standardOutputFails() {
+    QFETCH(QString, command);
+    QFETCH(QString, output);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString dat = dir.filePath("a.dat"), csv = dir.filePath("a.csv");
+    QCOMPARE(Cli({"new", "-o", dat}).Exit, 0);
+    const QStringList args = command == "info" ? QStringList{"info", dat} : QStringList{"export", dat, "-o", csv};
+    const TRun r = Tool.Run(args, 60000, [&](QProcess &p) {
+      if (!output.isEmpty()) p.setStandardOutputFile(output);
+      else p.setChildProcessModifier([] { ::close(1); });
+    });
+    QCOMPARE(r.Exit, 2);
+    QCOMPARE(r.Err, "zl6405s-cli: cannot write to standard output: " + reason + '\n');
+    if (command == "export") QVERIFY(ReadFile(csv).startsWith("Location,"));
+  }
+
+  // A settings file that is there but cannot be read (here: write-only) is never replaced:
+  // ports --set refuses, naming the file and the reason. Root reads every file, so as root the
+  // tool runs as nobody, owning its folder and the file.
+  void unreadableSettingsStay() {
+    TCliCopy tool;
+    QVERIFY(tool.Ready);
+    const QByteArray before = tool.Settings();
+    const QByteArray file = QFile::encodeName(tool.SettingsFile());
+    QCOMPARE(::chmod(file.constData(), 0200), 0);
+    const bool root = ::geteuid() == 0;
+    const uid_t nobody = 65534;
+    if (root) {
+      for (const QString &path : {tool.Dir.path(), tool.Dir.filePath("bin"), tool.Program(), tool.SettingsFile()})
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), nobody, nobody), 0);
+    }
+    const TRun r = tool.Run({"ports", "--set", "COM3=/dev/ttyUSB1"}, 60000, [&](QProcess &p) {
+      if (root)
+        p.setChildProcessModifier([nobody] {
+          if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(125);
+        });
+    });
+    QCOMPARE(::chmod(file.constData(), 0600), 0);
+    QCOMPARE(r.Exit, 2);
+    QVERIFY2(r.Err.contains(QString("\"%1\" is not written: it cannot be read (Permission denied); it is left as it is")
+                                .arg(tool.SettingsFile())),
+             qPrintable(r.Err));
+    QCOMPARE(tool.Settings(), before);
   }
 
   void help() {

@@ -1,10 +1,12 @@
 // Catalogue, band table, settings file and message catalogue.
 #include "TestSupport.h"
 #include "core/AppPaths.h"
+#include "core/Document.h"
 #include "core/IniFile.h"
 #include "core/Language.h"
 #include "core/MacType.h"
 #include "core/RecentFiles.h"
+#include "core/SafeWrite.h"
 #include "core/Settings.h"
 #include "link/PortList.h"
 #include <QDir>
@@ -13,6 +15,8 @@
 #include <QStringEncoder>
 #include <QtTest>
 #include <sys/stat.h>
+#include <algorithm>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -221,6 +225,32 @@ private slots:
     QVERIFY(ReadFile(state.Path("SysInfo.Ini")).contains("DefaultLanguage=5"));
   }
 
+  // Another copy of the program writes the file while this one runs: at exit this run writes
+  // only what it changed itself, into the file as the other copy left it.
+  void settingsOfTwoCopies_data() {
+    QTest::addColumn<QString>("port");   // this run's choices
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray other = "[SysInfo]\nCom=COM5\nDefaultLanguage=0\nPicID=7\n";   // the other copy's
+    QTest::newRow("nothing changed: the other copy's file stays") << "COM1" << 1 << other;
+    QTest::newRow("the port upper-cased at start: no change") << "com1" << 1 << other;
+    QTest::newRow("the language changed") << "COM1" << 2 << QByteArray(other).replace("Language=0", "Language=2");
+    QTest::newRow("the port changed") << "COM2" << 1 << QByteArray(other).replace("COM5", "COM2");
+  }
+  void settingsOfTwoCopies() {
+    QFETCH(QString, port);
+    QFETCH(int, language);
+    TFreshState state(false);
+    const QString file = state.Path("SysInfo.Ini");
+    WriteFile(file, "[SysInfo]\nCom=COM1\nDefaultLanguage=1\nPicID=7\n");
+    DataModuleCreate(state.Dir.path());
+    WriteFile(file, "[SysInfo]\nCom=COM5\nDefaultLanguage=0\nPicID=7\n");
+    AppState.ComPort = port;
+    AppState.LanguageIndex = language;
+    QVERIFY(SaveSettings());
+    QTEST(ReadFile(file), "after");
+  }
+
   // Files remembered one after another (relative to the settings folder), and the list kept.
   void recentFiles_data() {
     QTest::addColumn<QStringList>("remembered");
@@ -326,6 +356,9 @@ private slots:
       QTest::newRow(qPrintable(name + " over 1 MiB")) << name << "big" << big;
       QTest::newRow(qPrintable(name + " of 1 MiB")) << name << "limit" << "";
       QTest::newRow(qPrintable(name + " FIFO")) << name << "fifo" << fifo;
+      // There but unreadable, even for root: never taken for a missing file and written over.
+      QTest::newRow(qPrintable(name + " link to itself")) << name << "loop"
+                                                          << "it cannot be read (Too many levels of symbolic links)";
     }
   }
   void filesThatAreNotLoaded() {
@@ -338,6 +371,7 @@ private slots:
     QByteArray bytes = settings ? "[SysInfo]\nCom=COM7\n" : "[Language]\nExitProgram=Quit now?\n";
     bytes += QByteArray(IniFileLimit - bytes.size() + (kind == "big" ? 1 : 0), '\n');   // blank lines
     if (kind == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == "loop") QVERIFY(QFile::link(name, path));
     else WriteFile(path, bytes);
     TMsgScript msgs;
     DataModuleCreate(state.Dir.path());
@@ -355,6 +389,10 @@ private slots:
     AppState.ComPort = "COM2";
     QCOMPARE(SaveSettings(), loaded);
     struct stat st{};
+    if (kind == "loop") {
+      QCOMPARE(QFile::symLinkTarget(path), path);
+      return;
+    }
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
     if (kind == "fifo") QVERIFY(S_ISFIFO(st.st_mode));
     else if (!loaded) QCOMPARE(ReadFile(path), bytes);
@@ -482,6 +520,65 @@ private slots:
     QVERIFY(SetPortDevice("COM13", "radio.tty", nullptr));
     QVERIFY(ReadFile(user).contains("[Ports]\nCOM13=radio.tty"));
     QCOMPARE(PortDevice("COM13"), config + "/zl6405s/radio.tty");
+  }
+
+  // A backup is named by the radio: the catalogue model of its band code and its serial number,
+  // letters and digits only, so that '-' parts the fields.
+  void backupNames_data() {
+    QTest::addColumn<int>("band");
+    QTest::addColumn<QByteArray>("serial");
+    QTest::addColumn<QString>("stem");
+    QTest::newRow("UHF") << 244 << QByteArray("A1-23 b/4.\xFF") << "ZL6405sUHF-A123b4-20260509-080706";
+    QTest::newRow("VHF") << 242 << QByteArray("0042") << "ZL6405sVHF-0042-20260509-080706";
+    QTest::newRow("no serial number") << 244 << QByteArray(16, char(0xFF)) << "ZL6405sUHF-20260509-080706";
+    QTest::newRow("a serial of dashes and dots only") << 244 << QByteArray("-../../x") << "ZL6405sUHF-x-20260509-080706";
+  }
+  void backupNames() {
+    QFETCH(int, band);
+    QFETCH(QByteArray, serial);
+    TFreshState state;
+    TDocument radio;
+    radio.Image.SetByte(Layout::IdentBandCode, quint8(band));
+    radio.Image.SetBytes(Layout::Serial, (serial + QByteArray(16, ' ')).left(Layout::SerialWidth));
+    QTEST(BackupStem(radio.Image), "stem");
+  }
+
+  // Backups made in one second never replace each other, nor anything planted under their name;
+  // the folder is made with its parents.
+  void backupsNeverReplaceEachOther() {
+    TFreshState state;
+    TDocument radio;
+    radio.ApplyRead(PatternMemory().replace(336, 16, QByteArray("SN 7/").leftJustified(16, ' ')));
+    const QString dir = state.Path("a/b");
+    QVERIFY(QDir().mkpath(dir));
+    const QString stem = BackupStem(radio.Image);
+    QCOMPARE(stem, QString("ZL6405sUHF-SN7-20260509-080706"));
+    // A link left dangling under the first name would otherwise create the file it points to.
+    QVERIFY(QFile::link(state.Path("victim.dat"), QDir(dir).filePath(stem + ".dat")));
+    // Eight writers at once, as two radios on two cables would be.
+    QStringList paths(8);
+    QStringList errors(8);
+    std::vector<std::thread> writers;
+    for (int i = 0; i < 8; ++i)
+      writers.emplace_back([&, i] { paths[i] = SaveBackup(dir, radio, &errors[i]); });
+    for (auto &w : writers) w.join();
+    QVERIFY2(!paths.contains(QString()), qPrintable(errors.join('\n')));
+    QStringList expected;
+    for (int n = 2; n <= 9; ++n) expected << QStringLiteral("%1/%2-%3.dat").arg(dir, stem).arg(n);
+    std::sort(paths.begin(), paths.end(), [](const QString &a, const QString &b) {
+      return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    QCOMPARE(paths, expected);
+    for (const QString &path : paths) QCOMPARE(ReadFile(path), radio.FileBytes());
+    QVERIFY(!QFile::exists(state.Path("victim.dat")));
+    // A missing folder is made, parents and all.
+    QString error;
+    QCOMPARE(SaveBackup(state.Path("new/folder"), radio, &error), state.Path("new/folder/" + stem + ".dat"));
+    // A file where the folder should be is refused, naming it.
+    WriteFile(state.Path("plain"), "x");
+    QCOMPARE(SaveBackup(state.Path("plain"), radio, &error), QString());
+    QCOMPARE(error, QString("Cannot make the folder \"%1\"").arg(state.Path("plain")));
+    QCOMPARE(ReadFile(state.Path("plain")), QByteArray("x"));
   }
 
   void iniFileAddsKeysWhereTheyBelong() {

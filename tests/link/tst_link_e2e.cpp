@@ -392,15 +392,14 @@ void TstLinkE2e::BackupAndVerify() {
   const QByteArray written = PatternMemory("6405", 245);
   const QString file = PatternFile(dir, "UHF", written);
   QVERIFY(!file.isEmpty());
-  const QString backups = dir.filePath("backups");
-  QVERIFY(QDir().mkpath(backups));
+  const QString backups = dir.filePath("backups/radios");   // made, parents and all
   TVirtualRadio radio({}, old);
   const TRun r = RunCli({"write", "--port", radio.Device, "--backup", backups, "--verify", file});
   QVERIFY2(r.Exit == ExitOk, qPrintable(r.Err));
   QVERIFY(r.Out.contains("verified"));
   const QStringList saved = QDir(backups).entryList({"*.dat"}, QDir::Files);
   QCOMPARE(saved.size(), 1);
-  QVERIFY2(QRegularExpression("^6405-\\d{8}-\\d{6}\\.dat$").match(saved.first()).hasMatch(), qPrintable(saved.first()));
+  QVERIFY2(QRegularExpression("^ZL6405sUHF-3AHOVdkry-\\d{8}-\\d{6}\\.dat$").match(saved.first()).hasMatch(), qPrintable(saved.first()));
   QVERIFY(r.Out.contains(saved.first()));
   QCOMPARE(ReadFile(QDir(backups).filePath(saved.first())).mid(16, 368), old);
   const QByteArray after = radio.Memory();
@@ -416,8 +415,8 @@ void TstLinkE2e::SafeWriteFaults_data() {
   QTest::newRow("backup read stops: nothing written")
       << QStringList{"--stop-after", "10"} << QStringList{"--backup", "B"} << int(ExitBroken) << false
       << "no backup of the radio: nothing written";
-  QTest::newRow("backup folder missing: the radio untouched")
-      << QStringList{} << QStringList{"--backup", "missing"} << int(ExitFile) << false << "it is not a folder";
+  QTest::newRow("backup folder is a file: the radio untouched")
+      << QStringList{} << QStringList{"--backup", "file"} << int(ExitFile) << false << "it is not a folder";
   QTest::newRow("radio stops answering in the verify read")
       << QStringList{"--stop-after", "10", "--stop-session", "2"} << QStringList{"--verify"} << int(ExitVerify) << true
       << "reading it back failed";
@@ -438,7 +437,8 @@ void TstLinkE2e::SafeWriteFaults() {
   const QString file = PatternFile(dir, "UHF", written);
   QVERIFY(!file.isEmpty());
   QVERIFY(QDir().mkpath(dir.filePath("B")));
-  options.replaceInStrings(QRegularExpression("^(B|missing)$"), dir.filePath("\\1"));
+  WriteFile(dir.filePath("file"), "x");
+  options.replaceInStrings(QRegularExpression("^(B|file)$"), dir.filePath("\\1"));
   TVirtualRadio radio(switches, old);
   const TRun r = RunCli(QStringList{"write", "--port", radio.Device} + options + QStringList{file});
   QVERIFY2(r.Exit == exit, qPrintable(r.Err));
