@@ -616,7 +616,10 @@ private:
     } else {
       bool ok = false;
       const QString location = r.Get(LLocation);
-      if (location.size() <= MaxNumberText) n = WholeNumber(location).toInt(&ok);
+      // Digits alone: QString::toInt would read "1", NUL, "2" as 1.
+      const QString digits = WholeNumber(location);
+      if (digits.size() <= 9 && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        n = digits.toInt(&ok);
       if (!ok || n < 1 || n > ChannelCount) {
         refuse(LLocation, [&] {
           return QStringLiteral("%1 is not a channel number 1 to %2").arg(Quoted(location), QString::number(ChannelCount));
