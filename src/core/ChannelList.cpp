@@ -699,7 +699,7 @@ TChannelListCheck CheckPastedChannels(const QString &text, const TImage &base, i
   TChannelListCheck check;
   // The same limit as a list file; UTF-8 takes at least a byte for each UTF-16 unit.
   if (text.size() > MaxChannelListSize || text.toUtf8().size() > MaxChannelListSize) {
-    check.FileError = LangText("ListPasteTooLarge", "the clipboard holds more than a channel list may (%1 bytes)")
+    check.FileError = LangText("ListPasteTooLarge", "its text is larger than a channel list may be (%1 bytes)")
                           .arg(MaxChannelListSize);
     return check;
   }

@@ -458,7 +458,7 @@ private slots:
     const TChannelListCheck check = CheckPastedChannels(text, BlankImage(), 1, 16, CurrentFrequencyLimits());
     QCOMPARE(check.FileError.isEmpty(), taken);
     QCOMPARE(check.Rows.size(), taken ? 1 : 0);
-    if (!taken) QVERIFY2(check.FileError.contains(QLatin1String("more than a channel list may")), qPrintable(check.FileError));
+    if (!taken) QVERIFY2(check.FileError.contains(QLatin1String("larger than a channel list may be")), qPrintable(check.FileError));
   }
 
   void unreadableFiles_data() {
