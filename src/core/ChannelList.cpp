@@ -83,7 +83,7 @@ QString WholeNumber(const QString &text) {
   if (point <= 0) return text;
   const QStringView digits = QStringView(text).left(point), fraction = QStringView(text).mid(point + 1);
   const auto all = [](QStringView s, auto is) { return std::all_of(s.begin(), s.end(), is); };
-  if (!all(digits, [](QChar c) { return c.isDigit(); }) || !all(fraction, [](QChar c) { return c == u'0'; })) return text;
+  if (!all(digits, [](QChar c) { return c >= u'0' && c <= u'9'; }) || !all(fraction, [](QChar c) { return c == u'0'; })) return text;
   return digits.toString();
 }
 
