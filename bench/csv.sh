@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Time of "zl6405s-cli export" and "zl6405s-cli import" of a 16-channel list as whole processes:
 # median of repeated runs each, in ms. Target: under 30 ms each.
+# Then lists at the size limit (4 MiB): a header and blank lines, a header and rows that all name
+# channel 1; time of one import and its peak memory above the tool's idle size ("info"), from
+# /usr/bin/time -f %M. Target: under 1 s and under 50 MB each.
 # Usage: bench/csv.sh [runs]   (builds first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,3 +37,17 @@ im=$(measure "$cli" import "$tmp/out.csv" --into "$tmp/radio.dat" -o "$tmp/out.d
 cmp -s "$tmp/radio.dat" "$tmp/out.dat" || { echo "import of the export changed the data file" >&2; exit 1; }
 printf 'csv_export_median_ms %d.%03d (target < 30, %d runs)\n' $((ex / 1000)) $((ex % 1000)) "$runs"
 printf 'csv_import_median_ms %d.%03d (target < 30, %d runs)\n' $((im / 1000)) $((im % 1000)) "$runs"
+
+[ -x /usr/bin/time ] || { echo "csv_import_4mib: /usr/bin/time is not installed (Debian package time)"; exit 0; }
+idle=$(/usr/bin/time -f %M "$cli" info "$tmp/radio.dat" 2>&1 >/dev/null | tail -1)
+header=$(head -1 "$tmp/out.csv")
+limit=$((4 * 1024 * 1024))
+big() {   # big NAME LINE: the header, then LINE again and again up to the limit
+  { printf '%s\n' "$header"; { yes "$2" || true; } | head -c $((limit - ${#header} - 1)); } > "$tmp/$1.csv"
+  local figures
+  figures=$(/usr/bin/time -f '%e %M' "$cli" import "$tmp/$1.csv" --into "$tmp/radio.dat" -o "$tmp/big.dat" --skip-invalid 2>&1 >/dev/null | tail -1) || true
+  printf 'csv_import_4mib_%s_s %s (target < 1)\n' "$1" "${figures% *}"
+  printf 'csv_import_4mib_%s_mb_over_idle %d (target < 50; idle %d MB)\n' "$1" $(( (${figures#* } - idle) / 1024 )) $((idle / 1024))
+}
+big blank ''
+big channel1 '1'

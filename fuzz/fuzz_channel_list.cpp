@@ -26,13 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const int count = AppState.ChannelCount;
   const TFrequencyLimits limits = CurrentFrequencyLimits();
   // A base image with some channels, each with its number in the record bytes no column holds,
-  // so that a row that starts from the base record, or a channel left alone, shows. (A record
-  // beyond the model's limits would not come back: the list refuses such a frequency.)
+  // so that a row that starts from the base record, or a channel left alone, shows; and one that
+  // no editor would write (beyond the model's limits, a transmit frequency that is not BCD, tone
+  // bytes that are no tone and a DCS code that is not octal), which an exported list keeps.
   TImage base = AppState.Image;
   for (int n = 1; n <= count; n += 3) {
     Check(NewChannel(base, n, FreqText(460.0 + 0.025 * n)), "a channel of the base image cannot be made");
     base.Fill(TChannelRecord::Offset(n) + TChannelRecord::Flags + 1, 3, quint8(n));
   }
+  base.SetBytes(TChannelRecord::Offset(2), QByteArray::fromHex("00000070A0B1C2D3FF12AF805A020202"));
   // The same bytes as text pasted into the table at a channel the first byte picks: rows go to
   // that channel and those after it, one each, and a copy of what was stored pastes back the same.
   const int at = size > 0 ? 1 + data[0] % count : 1;
@@ -73,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       TImage image = base;
       const TListApplyResult result = ApplyChannelList(image, check, count, replace, skip);
       if (!result.Applied) {
-        Check(check.RefusedCount() > 0 && !skip, "a list without refused rows was not stored");
+        Check(check.RefusedCount() > 0 && (!skip || check.Rows.isEmpty()), "a list without refused rows was not stored");
         Check(image == base, "a list that was not stored changed the image");
         continue;
       }

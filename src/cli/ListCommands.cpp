@@ -36,13 +36,19 @@ int CmdImport(QStringList args) {
   const TChannelListCheck check = CheckChannelList(csv, AppState.Image, AppState.ChannelCount, CurrentFrequencyLimits());
   if (!check.FileError.isEmpty())
     return Fail(ExitFile, QStringLiteral("\"%1\" is not a channel list: %2").arg(args.first(), check.FileError));
+  // A list whose every row is refused has nothing to skip to.
+  const bool allRefused = check.Rows.isEmpty() && check.RefusedCount() > 0;
+  const QString skipped = skipInvalid && !allRefused ? QStringLiteral(" (skipped)") : QString();
   for (const TListNote &note : check.Notes) {
-    if (note.Kind == TListNote::Refused) Fail(ExitFile, note.Text() + (skipInvalid ? QStringLiteral(" (skipped)") : QString()));
+    if (note.Kind == TListNote::Refused) Fail(ExitFile, note.Text() + skipped);
     else Out(note.Text());
   }
+  if (!check.MoreRefusals().isEmpty()) Fail(ExitFile, check.MoreRefusals() + skipped);
   if (!check.Ignored.isEmpty())
     Out(QStringLiteral("ignored: %1 (this radio has no place for them)").arg(check.Ignored.join(QStringLiteral(", "))));
   const TListApplyResult result = ApplyChannelList(AppState.Image, check, AppState.ChannelCount, replace, skipInvalid);
+  if (!result.Applied && allRefused)
+    return Fail(ExitFile, QStringLiteral("nothing imported: every row of the list is refused (%1), no channel changed").arg(Counted(result.Refused, "row", "rows")));
   if (!result.Applied)
     return Fail(ExitFile, QStringLiteral("nothing imported: %1 refused (--skip-invalid imports the others)").arg(Counted(result.Refused, "row", "rows")));
   if (!AppState.Document.SaveTo(out, &error)) return Fail(ExitFile, error);

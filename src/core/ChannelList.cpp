@@ -1,11 +1,13 @@
 #include "core/ChannelList.h"
 #include "core/ChannelRows.h"
+#include "core/Language.h"
 #include "core/SafeFile.h"
 #include "image/ChannelRecord.h"
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -42,70 +44,161 @@ QString CrossModeOf(const QString &tx, const QString &rx) {
   return side(tx) + QStringLiteral("->") + side(rx);
 }
 
+// The text of a cell a message names: control characters, which a terminal would act on, written
+// as escapes ("\x1b", "\n"); a cell longer than MaxShownCell characters cut with "…".
+constexpr int MaxShownCell = 40;
+QString Shown(const QString &cell) {
+  QString out;
+  int count = 0;
+  for (qsizetype i = 0; i < cell.size(); ++i, ++count) {
+    if (count == MaxShownCell) return out + QChar(0x2026);
+    char32_t c = cell[i].unicode();
+    if (cell[i].isHighSurrogate() && i + 1 < cell.size() && cell[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(cell[i], cell[i + 1]);
+      ++i;
+    }
+    switch (QChar::category(c)) {
+    case QChar::Other_Control: case QChar::Other_Format: case QChar::Other_Surrogate:
+    case QChar::Separator_Line: case QChar::Separator_Paragraph:
+      if (c == '\n') out += QLatin1String("\\n");
+      else if (c == '\r') out += QLatin1String("\\r");
+      else if (c == '\t') out += QLatin1String("\\t");
+      else if (c < 0x100) out += QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'));
+      else out += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+      break;
+    default: out += QStringView(cell).mid(c > 0xFFFF ? i - 1 : i, c > 0xFFFF ? 2 : 1);
+    }
+  }
+  return out;
+}
+QString Quoted(const QString &cell) { return QLatin1Char('"') + Shown(cell) + QLatin1Char('"'); }
+
+bool Blank(const QString &field) {
+  return std::all_of(field.begin(), field.end(), [](QChar c) { return c.isSpace(); });
+}
+
+// A spreadsheet saves a whole number as "1.0": the digits without the zero fraction.
+QString WholeNumber(const QString &text) {
+  const qsizetype point = text.indexOf(QLatin1Char('.'));
+  if (point <= 0) return text;
+  const QStringView digits = QStringView(text).left(point), fraction = QStringView(text).mid(point + 1);
+  const auto all = [](QStringView s, auto is) { return std::all_of(s.begin(), s.end(), is); };
+  if (!all(digits, [](QChar c) { return c >= u'0' && c <= u'9'; }) || !all(fraction, [](QChar c) { return c == u'0'; })) return text;
+  return digits.toString();
+}
+
+// A number in a cell. A cell longer than any number is none, and is not read as one: reading
+// megabytes of digits as a number takes seconds.
+constexpr int MaxNumberText = 100;
+std::optional<double> CellNumber(const QString &text) {
+  return text.size() > MaxNumberText ? std::nullopt : ParseNumber(text);
+}
+
+// What a row checks against: the note it adds, and what its channel already holds. A value that
+// is exactly what the channel holds is kept as it is, with a warning where the channel table
+// would not take it typed; only a value that changes the channel is checked as a typed one.
 struct TRowCheck {
   const QStringList &Fields;
   const QList<int> &Index;
   int Line;
   QList<TListNote> &Notes;
+  TChannel Held;
   bool Refused = false, Changed = false;
 
   bool Has(int c) const { return Index[c] >= 0; }
   QString Get(int c) const { return Has(c) ? Fields.value(Index[c]).trimmed() : QString(); }
+  bool Filled(int c) const { return Has(c) && !Blank(Fields.value(Index[c])); }
   void Note(TListNote::TKind kind, int c, const QString &reason) {
     Notes << TListNote{kind, Line, c < 0 ? QString() : Name(c), reason};
     if (kind == TListNote::Refused) Refused = true;
     if (kind == TListNote::Changed) Changed = true;
   }
+  void Kept(int c, const QString &what) {
+    Note(TListNote::Warning, c, LangText("ListValueKept", "%1; kept as the channel holds it").arg(what));
+  }
+  std::optional<double> HeldRx() const { return Held.Present ? std::optional<double>(Held.Rx) : std::nullopt; }
+  std::optional<double> HeldTx() const { return Held.Present && Held.Tx >= 0 ? std::optional<double>(Held.Tx) : std::nullopt; }
 
   // A frequency as the channel table takes a typed one: beyond the model's limits or unreadable
   // it cannot be stored as written; outside the band it is kept; the raster may move it.
-  std::optional<double> Frequency(int c, const QString &text, const TFrequencyLimits &limits) {
-    const TEntryVerdict v = ChannelFrequencyEntry(text, limits);
-    const auto typed = ParseNumber(text);
+  std::optional<double> Frequency(int c, const QString &text, const TFrequencyLimits &limits, std::optional<double> held) {
+    const auto typed = CellNumber(text);
+    const TEntryVerdict v = typed ? ChannelFrequencyEntry(text, limits) : TEntryVerdict{TVerdict::NotANumber, 0, QString()};
+    const QString beyond = QStringLiteral("%1 MHz is beyond the model's limits %2 - %3 MHz");
+    const QString outside = QStringLiteral("%1 MHz is outside the band %2 - %3 MHz; kept");
+    if (typed && held && Units(*typed) == Units(*held)) {
+      const QString value = FreqText(*held);
+      if (v.Kind == TVerdict::Snapped) Kept(c, beyond.arg(value, FreqText(limits.MinFreq), FreqText(limits.MaxFreq)));
+      else if (v.Kind == TVerdict::OutOfBand) Note(TListNote::Warning, c, outside.arg(value, FreqText(limits.BandLow), FreqText(limits.BandHigh)));
+      if (v.Kind != TVerdict::Snapped && Units(v.Value) != Units(*held))
+        Kept(c, LangText("ListOffRaster", "%1 MHz is off the channel raster").arg(value));
+      return *held;
+    }
     if (v.Kind == TVerdict::NotANumber || !typed) {
-      Note(TListNote::Refused, c, QStringLiteral("\"%1\" is not a frequency in MHz").arg(text));
+      Note(TListNote::Refused, c, QStringLiteral("%1 is not a frequency in MHz").arg(Quoted(text)));
       return std::nullopt;
     }
     if (v.Kind == TVerdict::Snapped) {
-      Note(TListNote::Refused, c, QStringLiteral("%1 MHz is beyond the model's limits %2 - %3 MHz")
-                                      .arg(text, FreqText(limits.MinFreq), FreqText(limits.MaxFreq)));
+      Note(TListNote::Refused, c, beyond.arg(Shown(text), FreqText(limits.MinFreq), FreqText(limits.MaxFreq)));
       return std::nullopt;
     }
     if (v.Kind == TVerdict::OutOfBand)
-      Note(TListNote::Warning, c, QStringLiteral("%1 MHz is outside the band %2 - %3 MHz; kept")
-                                      .arg(v.Text, FreqText(limits.BandLow), FreqText(limits.BandHigh)));
+      Note(TListNote::Warning, c, outside.arg(v.Text, FreqText(limits.BandLow), FreqText(limits.BandHigh)));
     if (std::abs(*typed - v.Value) > 5e-7)
-      Note(TListNote::Changed, c, QStringLiteral("%1 MHz put on the channel raster: %2").arg(text, v.Text));
+      Note(TListNote::Changed, c, QStringLiteral("%1 MHz put on the channel raster: %2").arg(Shown(text), v.Text));
     return v.Value;
   }
 
-  std::optional<QString> Ctcss(int c) {
+  // A CTCSS tone for the held tones of every side it goes to (transmit, receive or both).
+  std::optional<QString> Ctcss(int c, const QStringList &held) {
     const QString text = Get(c);
     if (text.isEmpty()) return Refuse(c, QStringLiteral("the tone mode needs a tone frequency here"));
-    const auto v = ParseNumber(text);
-    if (!v || !text[0].isDigit()) return Refuse(c, QStringLiteral("\"%1\" is not a tone frequency in Hz").arg(text));
-    if (*v < 30.0 || *v > 290.0)
-      return Refuse(c, QStringLiteral("%1 Hz is outside the radio's tones, 30.0 - 290.0 Hz").arg(text));
+    const auto v = CellNumber(text);
+    if (!v || !text[0].isDigit()) return Refuse(c, QStringLiteral("%1 is not a tone frequency in Hz").arg(Quoted(text)));
+    const QString outside = QStringLiteral("%1 Hz is outside the radio's tones, 30.0 - 290.0 Hz");
+    const bool inRange = *v >= 30.0 && *v <= 290.0;
+    const auto holds = [&](const QString &tone) {
+      bool ok = false;
+      return !IsDcs(tone) && tone.toDouble(&ok) == *v && ok;
+    };
+    if (std::all_of(held.begin(), held.end(), holds)) {
+      if (!inRange) Kept(c, outside.arg(held.first()));
+      else if (!CtcssTones().contains(held.first()))
+        Note(TListNote::Warning, c, QStringLiteral("%1 Hz is not one of the standard CTCSS tones; kept").arg(held.first()));
+      return held.first();
+    }
+    if (!inRange) return Refuse(c, outside.arg(Shown(text)));
     const QString tone = NormalizeTone(text);
     if (std::abs(tone.toDouble() - *v) > 1e-9)
-      Note(TListNote::Changed, c, QStringLiteral("tone %1 Hz stored as %2 Hz").arg(text, tone));
+      Note(TListNote::Changed, c, QStringLiteral("tone %1 Hz stored as %2 Hz").arg(Shown(text), tone));
     if (!CtcssTones().contains(tone))
       Note(TListNote::Warning, c, QStringLiteral("%1 Hz is not one of the standard CTCSS tones; kept").arg(tone));
     return tone;
   }
 
-  std::optional<QString> Dcs(int c, QChar polarity) {
-    const QString text = Get(c);
+  // The DCS tones a code makes, one for each polarity letter (N or R), for the held tones of the
+  // same sides.
+  std::optional<QStringList> Dcs(int c, const QString &polarities, const QStringList &held) {
+    const QString text = WholeNumber(Get(c));
     static const QRegularExpression octal(QStringLiteral("^[0-7]{1,3}$"));
     if (text.isEmpty()) return Refuse(c, QStringLiteral("the tone mode needs a DCS code here"));
-    if (!octal.match(text).hasMatch()) return Refuse(c, QStringLiteral("\"%1\" is not a DCS code").arg(text));
-    const QString code = text.rightJustified(3, QLatin1Char('0'));
+    const QString code = text.size() < 3 ? text.rightJustified(3, QLatin1Char('0')) : text.toUpper();
+    QStringList tones;
+    for (QChar p : polarities) tones << QLatin1Char('D') + code + (p == QLatin1Char('R') ? QLatin1Char('I') : QLatin1Char('N'));
+    const bool valid = octal.match(text).hasMatch();
+    if (tones == held) {
+      if (!valid) Kept(c, LangText("ListNotDcs", "%1 is not a DCS code").arg(Quoted(code)));
+      else if (!DcsCodes().contains(code))
+        Note(TListNote::Warning, c, QStringLiteral("%1 is not one of the standard DCS codes; kept").arg(code));
+      return tones;
+    }
+    if (!valid) return Refuse(c, QStringLiteral("%1 is not a DCS code").arg(Quoted(Get(c))));
     if (!DcsCodes().contains(code))
       Note(TListNote::Warning, c, QStringLiteral("%1 is not one of the standard DCS codes; kept").arg(code));
-    return QLatin1Char('D') + code + (polarity == QLatin1Char('R') ? QLatin1Char('I') : QLatin1Char('N'));
+    return tones;
   }
 
-  std::optional<QString> Refuse(int c, const QString &reason) {
+  std::nullopt_t Refuse(int c, const QString &reason) {
     Note(TListNote::Refused, c, reason);
     return std::nullopt;
   }
@@ -116,7 +209,7 @@ struct TRowCheck {
     if (text.isEmpty()) return def;
     for (int i = 0; i < entries.size(); ++i)
       if (text.compare(entries[i], Qt::CaseInsensitive) == 0) return i;
-    Note(TListNote::Refused, c, QStringLiteral("\"%1\" is not one of %2").arg(text, entries.join(QStringLiteral(", "))));
+    Note(TListNote::Refused, c, QStringLiteral("%1 is not one of %2").arg(Quoted(text), entries.join(QStringLiteral(", "))));
     return std::nullopt;
   }
 };
@@ -129,27 +222,32 @@ std::optional<std::pair<QString, QString>> RowTones(TRowCheck &r) {
   const auto needPolarity = [&]() -> bool {
     static const QRegularExpression two(QStringLiteral("^[NR]{2}$"));
     if (two.match(polarity).hasMatch()) return true;
-    r.Note(TListNote::Refused, LDtcsPolarity, QStringLiteral("\"%1\" is not two letters N or R").arg(r.Get(LDtcsPolarity)));
+    r.Note(TListNote::Refused, LDtcsPolarity, QStringLiteral("%1 is not two letters N or R").arg(Quoted(r.Get(LDtcsPolarity))));
     return false;
   };
   const auto both = [](std::optional<QString> tx, std::optional<QString> rx) -> std::optional<std::pair<QString, QString>> {
     if (!tx || !rx) return std::nullopt;
     return std::make_pair(*tx, *rx);
   };
+  const auto dcs = [&](int c, int side) -> std::optional<QString> {
+    const auto tones = r.Dcs(c, polarity.mid(side, 1), {side == 0 ? r.Held.TxTone : r.Held.RxTone});
+    return tones ? std::optional<QString>(tones->first()) : std::nullopt;
+  };
+  const QStringList heldTx{r.Held.TxTone}, heldRx{r.Held.RxTone}, heldBoth{r.Held.TxTone, r.Held.RxTone};
   if (mode.isEmpty()) return std::make_pair(QString(), QString());
-  if (mode.compare(QLatin1String("Tone"), Qt::CaseInsensitive) == 0) return both(r.Ctcss(LRTone), QString());
+  if (mode.compare(QLatin1String("Tone"), Qt::CaseInsensitive) == 0) return both(r.Ctcss(LRTone, heldTx), QString());
   if (mode.compare(QLatin1String("TSQL"), Qt::CaseInsensitive) == 0) {
-    const auto t = r.Ctcss(LCTone);
+    const auto t = r.Ctcss(LCTone, heldBoth);
     return both(t, t);
   }
   if (mode.compare(QLatin1String("DTCS"), Qt::CaseInsensitive) == 0) {
     if (!needPolarity()) return std::nullopt;
-    const auto tx = r.Dcs(LDtcs, polarity[0]);
-    if (!tx) return std::nullopt;
-    return both(tx, QLatin1Char('D') + DcsCode(*tx) + (polarity[1] == QLatin1Char('R') ? QLatin1Char('I') : QLatin1Char('N')));
+    const auto tones = r.Dcs(LDtcs, polarity, heldBoth);
+    if (!tones) return std::nullopt;
+    return std::make_pair(tones->at(0), tones->at(1));
   }
   if (mode.compare(QLatin1String("Cross"), Qt::CaseInsensitive) != 0) {
-    r.Note(TListNote::Refused, LTone, QStringLiteral("\"%1\" is not a tone mode (empty, Tone, TSQL, DTCS or Cross)").arg(mode));
+    r.Note(TListNote::Refused, LTone, QStringLiteral("%1 is not a tone mode (empty, Tone, TSQL, DTCS or Cross)").arg(Quoted(mode)));
     return std::nullopt;
   }
   const QString cross = r.Get(LCrossMode);
@@ -158,15 +256,15 @@ std::optional<std::pair<QString, QString>> RowTones(TRowCheck &r) {
   const QString rxKind = arrow < 0 ? QString() : cross.mid(arrow + 2).toUpper();
   const auto validKind = [](const QString &k) { return k.isEmpty() || k == QLatin1String("TONE") || k == QLatin1String("DTCS"); };
   if (arrow < 0 || !validKind(txKind) || !validKind(rxKind) || (txKind.isEmpty() && rxKind.isEmpty())) {
-    r.Note(TListNote::Refused, LCrossMode, QStringLiteral("\"%1\" is not a cross mode").arg(cross));
+    r.Note(TListNote::Refused, LCrossMode, QStringLiteral("%1 is not a cross mode").arg(Quoted(cross)));
     return std::nullopt;
   }
   if ((txKind == QLatin1String("DTCS") || rxKind == QLatin1String("DTCS")) && !needPolarity()) return std::nullopt;
   std::optional<QString> tx = QString(), rx = QString();
-  if (txKind == QLatin1String("TONE")) tx = r.Ctcss(LRTone);
-  else if (txKind == QLatin1String("DTCS")) tx = r.Dcs(LDtcs, polarity[0]);
-  if (rxKind == QLatin1String("TONE")) rx = r.Ctcss(LCTone);
-  else if (rxKind == QLatin1String("DTCS")) rx = r.Dcs(LRxDtcs, polarity[1]);
+  if (txKind == QLatin1String("TONE")) tx = r.Ctcss(LRTone, heldTx);
+  else if (txKind == QLatin1String("DTCS")) tx = dcs(LDtcs, 0);
+  if (rxKind == QLatin1String("TONE")) rx = r.Ctcss(LCTone, heldRx);
+  else if (rxKind == QLatin1String("DTCS")) rx = dcs(LRxDtcs, 1);
   return both(tx, rx);
 }
 
@@ -176,10 +274,10 @@ std::optional<QByteArray> RowRecord(TRowCheck &r, int n, const TImage &base, con
   const int at = TChannelRecord::Offset(n);
   const QString rxText = r.Get(LFrequency);
   if (rxText.isEmpty()) {   // a row without frequency names an empty channel, as a cleared table row
-    ClearChannel(work, n);
+    if (r.Held.Present) ClearChannel(work, n);
     return work.Bytes(at, TChannelRecord::Size);
   }
-  const auto rx = r.Frequency(LFrequency, rxText, limits);
+  const auto rx = r.Frequency(LFrequency, rxText, limits, r.HeldRx());
 
   std::optional<double> tx;
   bool noTx = false;
@@ -187,20 +285,24 @@ std::optional<QByteArray> RowRecord(TRowCheck &r, int n, const TImage &base, con
   const QString offsetText = r.Get(LOffset);
   if (duplex.isEmpty()) {
     tx = rx;
+    // A receive frequency kept as the channel holds it is a typed value where it becomes the
+    // transmit frequency as well.
+    const bool rxKept = rx && r.HeldRx() && Units(*rx) == Units(*r.HeldRx());
+    if (rxKept && !(r.HeldTx() && Units(*r.HeldTx()) == Units(*rx))) tx = r.Frequency(LFrequency, FreqText(*rx), limits, std::nullopt);
   } else if (duplex == QLatin1String("off")) {
     noTx = true;
   } else if (duplex == QLatin1String("+") || duplex == QLatin1String("-") || duplex == QLatin1String("split")) {
-    const auto offset = ParseNumber(offsetText);
+    const auto offset = CellNumber(offsetText);
     if (!offset || offsetText.isEmpty() || *offset < 0) {
-      r.Note(TListNote::Refused, LOffset, QStringLiteral("\"%1\" is not a frequency in MHz").arg(offsetText));
+      r.Note(TListNote::Refused, LOffset, QStringLiteral("%1 is not a frequency in MHz").arg(Quoted(offsetText)));
     } else if (duplex == QLatin1String("split")) {
-      tx = r.Frequency(LOffset, offsetText, limits);
+      tx = r.Frequency(LOffset, offsetText, limits, r.HeldTx());
     } else if (rx) {
       const long long units = Units(*rx) + (duplex == QLatin1String("+") ? 1 : -1) * Units(*offset);
-      tx = r.Frequency(LOffset, FreqText(units / 100000.0), limits);
+      tx = r.Frequency(LOffset, FreqText(units / 100000.0), limits, r.HeldTx());
     }
   } else {
-    r.Note(TListNote::Refused, LDuplex, QStringLiteral("\"%1\" is not a duplex (empty, +, -, split or off)").arg(r.Get(LDuplex)));
+    r.Note(TListNote::Refused, LDuplex, QStringLiteral("%1 is not a duplex (empty, +, -, split or off)").arg(Quoted(r.Get(LDuplex))));
   }
 
   const auto tones = RowTones(r);
@@ -215,15 +317,19 @@ std::optional<QByteArray> RowRecord(TRowCheck &r, int n, const TImage &base, con
     return std::nullopt;
 
   // A present channel keeps what no column holds; an empty one becomes a new channel first.
-  if (!ReadChannel(work, n).Present && !NewChannel(work, n, FreqText(*rx))) {
+  if (!r.Held.Present && !NewChannel(work, n, FreqText(*rx))) {
     r.Note(TListNote::Refused, LFrequency, QStringLiteral("the record cannot take %1").arg(FreqText(*rx)));
     return std::nullopt;
   }
+  // Only what changes is written, so that a record keeps the very bytes of what it holds (a
+  // transmit frequency or a tone no editor would write, say).
+  const TChannel now = ReadChannel(work, n);
+  if (Units(now.Rx) != Units(*rx)) WriteChannelField(work, n, RxFreq, FreqText(*rx));
+  if (noTx ? now.Tx >= 0 : now.Tx < 0 || Units(now.Tx) != Units(*tx)) WriteChannelField(work, n, TxFreq, noTx ? QString() : FreqText(*tx));
+  const TChannel withFrequencies = ReadChannel(work, n);   // a cleared transmit frequency takes its tone along
+  if (withFrequencies.RxTone != tones->second) WriteChannelField(work, n, RxTone, tones->second);
+  if (withFrequencies.TxTone != tones->first) WriteChannelField(work, n, TxTone, tones->first);
   const auto bit = [](int v) { return QString::number(v); };
-  WriteChannelField(work, n, RxFreq, FreqText(*rx));
-  WriteChannelField(work, n, TxFreq, noTx ? QString() : FreqText(*tx));
-  WriteChannelField(work, n, RxTone, tones->second);
-  WriteChannelField(work, n, TxTone, tones->first);
   WriteChannelField(work, n, NarrowBit, bit(*narrow));
   WriteChannelField(work, n, HighPowerBit, bit(*high));
   WriteChannelField(work, n, ScanOffBit, bit(*scanOff));
@@ -320,57 +426,83 @@ QByteArray ChannelListText(const TImage &image, const QList<int> &channels) {
   return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
-bool ParseCsv(const QString &text, QList<QStringList> &records, QList<int> &lines, QString *error, QChar separator) {
-  QStringList record;
-  QString field;
-  bool inQuotes = false, quoted = false;
-  int line = 1, recordLine = 1;
-  const auto endRecord = [&] {
-    record << field;
-    records << record;
-    lines << recordLine;
-    record.clear();
-    field.clear();
-    quoted = false;
-  };
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    const bool crlf = c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n');
-    if (inQuotes) {
-      if (c == QLatin1Char('"')) {
-        if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
-          field += c;
-          ++i;
-        } else {
-          inQuotes = false;
+namespace {
+// Reads CSV text a record at a time and hands each field to the caller, so that what a list
+// costs in memory is its text and one record, however many rows and columns it has.
+class TCsvReader {
+public:
+  TCsvReader(QStringView text, QChar separator) : Text(text), Separator(separator) {}
+  QString Error;   // a quoted field is never closed
+  int Line() const { return RecordLine; }   // the first line of the record read last
+
+  // Reads the next record, calling field(index, text) for each of its fields; false at the end of
+  // the text or at a quoted field that is never closed.
+  template <class TField> bool Next(TField &&field) {
+    const qsizetype size = Text.size();
+    if (Pos >= size) return false;
+    RecordLine = NextLine;
+    qsizetype index = 0;
+    bool inQuotes = false, quoted = false, blank = true;
+    Field.resize(0);
+    while (Pos < size) {
+      const QChar c = Text[Pos++];
+      const bool crlf = c == u'\r' && Pos < size && Text[Pos] == u'\n';
+      if (inQuotes) {
+        if (c == u'"') {
+          if (Pos < size && Text[Pos] == u'"') {
+            Field += c;
+            ++Pos;
+          } else {
+            inQuotes = false;
+          }
+        } else if (!crlf) {   // of CR LF, the LF is the field's line break
+          if (c == u'\n' || c == u'\r') ++NextLine;
+          Field += c;
         }
-      } else if (crlf) {
-        continue;   // the LF that follows is the field's line break
+      } else if (c == u'"' && blank && !quoted) {
+        Field.resize(0);
+        inQuotes = quoted = true;
+      } else if (c == Separator) {
+        field(index++, std::as_const(Field));
+        Field.resize(0);
+        quoted = false;
+        blank = true;
+      } else if (c == u'\r' || c == u'\n') {
+        if (crlf) ++Pos;
+        ++NextLine;
+        break;
       } else {
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) ++line;
-        field += c;
+        Field += c;
+        blank = blank && c.isSpace();
       }
-    } else if (c == QLatin1Char('"') && field.trimmed().isEmpty() && !quoted) {
-      field.clear();
-      inQuotes = quoted = true;
-    } else if (c == separator) {
-      record << field;
-      field.clear();
-      quoted = false;
-    } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-      if (crlf) ++i;
-      endRecord();
-      recordLine = ++line;
-    } else {
-      field += c;
     }
+    if (inQuotes) {
+      Error = QStringLiteral("line %1: a quoted field is not closed").arg(RecordLine);
+      return false;
+    }
+    field(index, std::as_const(Field));
+    return true;
   }
-  if (inQuotes) {
-    if (error) *error = QStringLiteral("line %1: a quoted field is not closed").arg(recordLine);
-    return false;
+
+private:
+  const QStringView Text;
+  const QChar Separator;
+  qsizetype Pos = 0;
+  int NextLine = 1, RecordLine = 1;
+  QString Field;
+};
+}
+
+bool ParseCsv(const QString &text, QList<QStringList> &records, QList<int> &lines, QString *error, QChar separator) {
+  TCsvReader reader(text, separator);
+  QStringList record;
+  while (reader.Next([&](qsizetype, const QString &field) { record << field; })) {
+    records << std::exchange(record, QStringList());
+    lines << reader.Line();
   }
-  if (!field.isEmpty() || !record.isEmpty() || quoted) endRecord();
-  return true;
+  if (reader.Error.isEmpty()) return true;
+  if (error) *error = reader.Error;
+  return false;
 }
 
 QString TListNote::Text() const {
@@ -379,18 +511,19 @@ QString TListNote::Text() const {
                           : QStringLiteral("%1, %2: %3").arg(where, Column, Reason);
 }
 
-int TChannelListCheck::RefusedCount() const {
-  QSet<int> lines;
-  for (const TListNote &n : Notes)
-    if (n.Kind == TListNote::Refused) lines.insert(n.Line);
-  return int(lines.size());
-}
+int TChannelListCheck::RefusedCount() const { return RefusedRows; }
 
 QString TChannelListCheck::NoteLines(bool refused) const {
   QStringList lines;
   for (const TListNote &n : Notes)
     if ((n.Kind == TListNote::Refused) == refused) lines << n.Text();
+  if (refused && !MoreRefusals().isEmpty()) lines << MoreRefusals();
   return lines.join(QLatin1Char('\n'));
+}
+
+QString TChannelListCheck::MoreRefusals() const {
+  if (UnnamedRefusals == 0) return QString();
+  return LangText("ListMoreRefused", "and %1 more refused rows, not named").arg(UnnamedRefusals);
 }
 
 int TChannelListCheck::ChangedCount() const {
@@ -400,128 +533,193 @@ int TChannelListCheck::ChangedCount() const {
 }
 
 namespace {
-bool Blank(const QStringList &record) {
-  for (const QString &f : record)
-    if (!f.trimmed().isEmpty()) return false;
-  return true;
-}
+// Refused rows past this many are counted, not named: a list of thousands of rows of another
+// radio's channels says enough with the first ones.
+constexpr int MaxNamedRefusals = 100;
 
-// The column of each list column in a header row; -1 where it has none.
-QList<int> HeaderIndex(const QStringList &header) {
-  QList<int> index(ListColumnCount, -1);
-  for (int i = 0; i < header.size(); ++i)
-    for (int c = 0; c < ListColumnCount; ++c)
-      if (index[c] < 0 && header[i].trimmed().compare(Name(c), Qt::CaseInsensitive) == 0) index[c] = i;
-  return index;
-}
 
-// Checks the rows from records[from] on with the columns of index. Each row names its channel in
-// its Location column, or, with pasteAt, goes to the next channel from pasteAt on.
-TChannelListCheck CheckRows(const QList<QStringList> &records, const QList<int> &lines, qsizetype from,
-                            const QList<int> &index, const TImage &base, int channelCount,
-                            const TFrequencyLimits &limits, int pasteAt) {
-  TChannelListCheck check;
-  QHash<int, int> lineOfChannel;
-  QSet<int> ignored;
-  int next = pasteAt;
-  for (qsizetype i = from; i < records.size(); ++i) {
-    if (Blank(records[i])) continue;
-    TRowCheck r{records[i], index, lines[i], check.Notes};
-    for (int c : IgnoredColumns)
-      if (!r.Get(c).isEmpty()) ignored.insert(c);
-    if (!r.Get(LTStep).isEmpty()) {
-      const auto step = ParseNumber(r.Get(LTStep));
-      const auto rx = ParseNumber(r.Get(LFrequency));
-      if (!step || !rx || std::abs(*step - StepText(*rx).toDouble()) > 1e-9) ignored.insert(LTStep);
-    }
-    if (pasteAt > 0) {
-      const int n = next++;
-      if (n > channelCount) {
-        r.Note(TListNote::Refused, -1, QStringLiteral("there is no channel %1: the last is %2").arg(n).arg(channelCount));
-        continue;
+// Reads the next record that is not blank: its first keep fields into fields and, when header is
+// given, the list column each field names (-1 for a column no field names). filled: how many of
+// fields the record before set.
+bool NextRecord(TCsvReader &reader, QStringList &fields, qsizetype &filled, qsizetype keep, QList<int> *header) {
+  if (fields.size() != keep) fields.fill(QString(), keep);
+  for (;;) {
+    bool blank = true;
+    qsizetype used = 0;
+    if (header) header->fill(-1, ListColumnCount);
+    const bool more = reader.Next([&](qsizetype i, const QString &field) {
+      if (i < keep) {
+        fields[i] = field;
+        used = i + 1;
       }
-      const auto record = RowRecord(r, n, base, limits);
-      if (record) check.Rows << TListRow{r.Line, n, *record, r.Changed};
-      else check.RefusedChannels << n;
-      continue;
-    }
-    bool ok = false;
-    const int n = r.Get(LLocation).toInt(&ok);
-    if (!ok || n < 1 || n > channelCount) {
-      r.Note(TListNote::Refused, LLocation,
-             QStringLiteral("\"%1\" is not a channel number 1 to %2").arg(r.Get(LLocation)).arg(channelCount));
-      continue;
-    }
-    if (lineOfChannel.contains(n)) {
-      r.Note(TListNote::Refused, LLocation, QStringLiteral("channel %1 is already on line %2").arg(n).arg(lineOfChannel[n]));
-      continue;
-    }
-    lineOfChannel[n] = r.Line;
-    const auto record = RowRecord(r, n, base, limits);
-    if (record) check.Rows << TListRow{r.Line, n, *record, r.Changed};
-    else check.RefusedChannels << n;
+      blank = blank && Blank(field);
+      if (!header || Blank(field)) return;
+      const QString name = field.trimmed();
+      for (int c = 0; c < ListColumnCount; ++c)
+        if ((*header)[c] < 0 && name.compare(QLatin1String(ColumnNames[c]), Qt::CaseInsensitive) == 0) (*header)[c] = int(i);
+    });
+    for (qsizetype i = used; i < filled; ++i) fields[i] = QString();   // what a longer record left
+    filled = used;
+    if (!more) return false;
+    if (!blank) return true;
   }
-  for (int c : IgnoredColumns)
-    if (ignored.contains(c)) check.Ignored << Name(c);
-  if (ignored.contains(LTStep)) check.Ignored << Name(LTStep);
-  return check;
+}
+
+// Checks rows one at a time with the columns of index. Each row names its channel in its Location
+// column, or, with pasteAt, goes to the next channel from pasteAt on.
+class TRowChecker {
+public:
+  TRowChecker(const QList<int> &index, const TImage &base, int channelCount, const TFrequencyLimits &limits, int pasteAt)
+      : Index(index), Base(base), ChannelCount(channelCount), Limits(limits), PasteAt(pasteAt), Next(pasteAt) {}
+
+  void Row(const QStringList &fields, int line) {
+    QList<TListNote> notes;
+    TRowCheck r{fields, Index, line, notes, TChannel()};
+    CheckRow(r);
+    if (!r.Refused) {
+      Check.Notes << notes;
+    } else if (++Check.RefusedRows <= MaxNamedRefusals) {
+      Check.Notes << notes;
+    } else {
+      ++Check.UnnamedRefusals;
+    }
+  }
+
+  TChannelListCheck Finish() {
+    for (int c : IgnoredColumns)
+      if (Ignored.contains(c)) Check.Ignored << Name(c);
+    if (Ignored.contains(LTStep)) Check.Ignored << Name(LTStep);
+    return std::move(Check);
+  }
+
+private:
+  void CheckRow(TRowCheck &r) {
+    for (int c : IgnoredColumns)
+      if (r.Filled(c)) Ignored.insert(c);
+    if (r.Filled(LTStep)) {
+      const auto step = CellNumber(r.Get(LTStep));
+      const auto rx = CellNumber(r.Get(LFrequency));
+      if (!step || !rx || std::abs(*step - StepText(*rx).toDouble()) > 1e-9) Ignored.insert(LTStep);
+    }
+    // Past the named refusals a row's refusal is not worded: that would cost more than the row.
+    const auto refuse = [&](int column, const auto &reason) {
+      if (Check.RefusedRows < MaxNamedRefusals) r.Note(TListNote::Refused, column, reason());
+      else r.Refused = true;
+    };
+    int n = 0;
+    if (PasteAt > 0) {
+      n = Next++;
+      if (n > ChannelCount) {
+        refuse(-1, [&] { return QStringLiteral("there is no channel %1: the last is %2").arg(n).arg(ChannelCount); });
+        return;
+      }
+    } else {
+      bool ok = false;
+      const QString location = r.Get(LLocation);
+      // Digits alone: QString::toInt would read "1", NUL, "2" as 1.
+      const QString digits = WholeNumber(location);
+      if (digits.size() <= 9 && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        n = digits.toInt(&ok);
+      if (!ok || n < 1 || n > ChannelCount) {
+        refuse(LLocation, [&] {
+          return QStringLiteral("%1 is not a channel number 1 to %2").arg(Quoted(location), QString::number(ChannelCount));
+        });
+        return;
+      }
+      if (LineOfChannel.contains(n)) {
+        refuse(LLocation, [&] { return QStringLiteral("channel %1 is already on line %2").arg(n).arg(LineOfChannel[n]); });
+        return;
+      }
+      LineOfChannel[n] = r.Line;
+    }
+    r.Held = ReadChannel(Base, n);
+    const auto record = RowRecord(r, n, Base, Limits);
+    if (record) Check.Rows << TListRow{r.Line, n, *record, r.Changed};
+    else Check.RefusedChannels << n;
+  }
+
+  const QList<int> Index;
+  const TImage &Base;
+  const int ChannelCount;
+  const TFrequencyLimits Limits;
+  const int PasteAt;
+  int Next;
+  TChannelListCheck Check;
+  QHash<int, int> LineOfChannel;
+  QSet<int> Ignored;
+};
+
+// Checks the rows after the header (or from the first, when first is given) to the end of the text.
+TChannelListCheck CheckRows(TCsvReader &reader, const QList<int> &index, const QStringList *first,
+                            const TImage &base, int channelCount, const TFrequencyLimits &limits, int pasteAt) {
+  TRowChecker checker(index, base, channelCount, limits, pasteAt);
+  if (first) checker.Row(*first, reader.Line());
+  const qsizetype keep = *std::max_element(index.begin(), index.end()) + 1;
+  QStringList fields;
+  qsizetype filled = 0;
+  while (NextRecord(reader, fields, filled, keep, nullptr)) checker.Row(fields, reader.Line());
+  if (!reader.Error.isEmpty()) {
+    TChannelListCheck failed;
+    failed.FileError = reader.Error;
+    return failed;
+  }
+  return checker.Finish();
 }
 }
 
 TChannelListCheck CheckChannelList(const QByteArray &csv, const TImage &base, int channelCount,
                                    const TFrequencyLimits &limits) {
   TChannelListCheck check;
-  QByteArray bytes = csv;
-  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+  QByteArrayView bytes(csv);
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
   QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
   const QString text = decode(bytes);
   if (decode.hasError()) {
     check.FileError = QStringLiteral("the file is not UTF-8 text");
     return check;
   }
-  QList<QStringList> records;
-  QList<int> lines;
-  if (!ParseCsv(text, records, lines, &check.FileError)) return check;
-  qsizetype first = 0;
-  while (first < records.size() && Blank(records[first])) ++first;
-  if (first == records.size()) {
-    check.FileError = QStringLiteral("the file holds no channel list");
+  TCsvReader reader(text, u',');
+  QStringList fields;
+  qsizetype filled = 0;
+  QList<int> index;
+  if (!NextRecord(reader, fields, filled, 0, &index)) {
+    check.FileError = reader.Error.isEmpty() ? QStringLiteral("the file holds no channel list") : reader.Error;
     return check;
   }
-  const QList<int> index = HeaderIndex(records[first]);
   for (int c : {LLocation, LFrequency})
     if (index[c] < 0) {
-      check.FileError = QStringLiteral("line %1: the header row has no column %2").arg(lines[first]).arg(Name(c));
+      check.FileError = QStringLiteral("line %1: the header row has no column %2").arg(reader.Line()).arg(Name(c));
       return check;
     }
-  return CheckRows(records, lines, first + 1, index, base, channelCount, limits, 0);
+  return CheckRows(reader, index, nullptr, base, channelCount, limits, 0);
 }
 
 TChannelListCheck CheckPastedChannels(const QString &text, const TImage &base, int at, int channelCount,
                                       const TFrequencyLimits &limits) {
   TChannelListCheck check;
-  QString body = text;
-  if (body.startsWith(QChar(0xFEFF))) body.remove(0, 1);
+  // The same limit as a list file; UTF-8 takes at least a byte for each UTF-16 unit.
+  if (text.size() > MaxChannelListSize || text.toUtf8().size() > MaxChannelListSize) {
+    check.FileError = LangText("ListPasteTooLarge", "its text is larger than a channel list may be (%1 bytes)")
+                          .arg(MaxChannelListSize);
+    return check;
+  }
+  QStringView body = text;
+  if (body.startsWith(QChar(0xFEFF))) body = body.mid(1);
   // A spreadsheet puts its cells on the clipboard separated by tabs; a list copied here, by commas.
-  const QString firstLine = body.left(body.indexOf(QLatin1Char('\n')));
+  const QStringView firstLine = body.left(body.indexOf(QLatin1Char('\n')));
   const QChar separator = firstLine.contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(',');
-  QList<QStringList> records;
-  QList<int> lines;
-  if (!ParseCsv(body, records, lines, &check.FileError, separator)) return check;
-  qsizetype first = 0;
-  while (first < records.size() && Blank(records[first])) ++first;
-  if (first == records.size()) {
-    check.FileError = QStringLiteral("the clipboard holds no channels");
+  TCsvReader reader(body, separator);
+  QStringList first;
+  qsizetype filled = 0;
+  QList<int> index;
+  if (!NextRecord(reader, first, filled, ListColumnCount, &index)) {
+    check.FileError = reader.Error.isEmpty() ? QStringLiteral("the clipboard holds no channels") : reader.Error;
     return check;
   }
   // A header row names the columns; rows without one are in the order a list is exported in.
-  QList<int> index = HeaderIndex(records[first]);
-  if (index[LFrequency] >= 0) {
-    ++first;
-  } else {
-    for (int c = 0; c < ListColumnCount; ++c) index[c] = c;
-  }
-  return CheckRows(records, lines, first, index, base, channelCount, limits, at);
+  if (index[LFrequency] >= 0) return CheckRows(reader, index, nullptr, base, channelCount, limits, at);
+  for (int c = 0; c < ListColumnCount; ++c) index[c] = c;
+  return CheckRows(reader, index, &first, base, channelCount, limits, at);
 }
 
 QString Counted(int n, const char *one, const char *many) {
@@ -539,7 +737,7 @@ TListApplyResult ApplyChannelList(TImage &image, const TChannelListCheck &check,
                                   bool skipInvalid) {
   TListApplyResult result;
   result.Refused = check.RefusedCount();
-  if (!check.FileError.isEmpty() || (result.Refused > 0 && !skipInvalid)) return result;
+  if (!check.FileError.isEmpty() || (result.Refused > 0 && (!skipInvalid || check.Rows.isEmpty()))) return result;
   QSet<int> named(check.RefusedChannels.begin(), check.RefusedChannels.end());
   for (const TListRow &row : check.Rows) {
     image.SetBytes(TChannelRecord::Offset(row.Channel), row.Record);

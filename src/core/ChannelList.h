@@ -41,23 +41,31 @@ struct TChannelListCheck {
   QList<TListNote> Notes;     // refusals, changes and warnings, in line order
   QStringList Ignored;        // columns with values this radio has no place for
   QList<int> RefusedChannels; // channels named by refused rows
+  int RefusedRows = 0;        // every refused row, named in Notes or not
+  int UnnamedRefusals = 0;    // refused rows past the first hundred: counted, without notes
   int RefusedCount() const;
   int ChangedCount() const;
   // The texts of the refusals (refused) or of the other notes, one a line.
   QString NoteLines(bool refused) const;
+  // What is said of the refused rows that have no notes; empty when every one has.
+  QString MoreRefusals() const;
 };
 
 // Reads a channel list (UTF-8 with or without a byte-order mark, CRLF or LF) and checks every
 // row as the channel table checks typed values: the frequencies against the model's limits and
 // the band, on the channel raster; the tones as the tone boxes take them. A row for a channel
-// of base starts from its record, so bytes no column holds stay as they are.
+// of base starts from its record, so bytes no column holds stay as they are; a value that is
+// exactly what the channel holds is kept as it is (with a warning where the table would not take
+// it typed), so an exported list always checks and stores back unchanged. A whole number written
+// with a zero fraction ("1.0") is that number.
 TChannelListCheck CheckChannelList(const QByteArray &csv, const TImage &base, int channelCount,
                                    const TFrequencyLimits &limits);
 
 // Channels pasted into the channel table: the rows of text (comma- or tab-separated, with or
 // without a header row; without one, the columns are in the export's order) go to channel at and
 // those after it, whatever their Location says. A row without frequency empties its channel; a
-// row past the model's last channel is refused.
+// row past the model's last channel is refused. A text larger than a list file may be is refused
+// whole.
 TChannelListCheck CheckPastedChannels(const QString &text, const TImage &base, int at, int channelCount,
                                       const TFrequencyLimits &limits);
 
@@ -69,7 +77,7 @@ struct TListApplyResult {
 
 // Stores the checked rows into image. With refused rows nothing is stored unless skipInvalid;
 // skipped rows leave their channels as they were. replace clears every other channel the list
-// does not name.
+// does not name. A list whose every row is refused stores and clears nothing.
 TListApplyResult ApplyChannelList(TImage &image, const TChannelListCheck &check, int channelCount, bool replace,
                                   bool skipInvalid);
 

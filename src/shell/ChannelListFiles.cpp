@@ -34,6 +34,11 @@ bool ImportChannels(QWidget *parent) {
     return false;
   }
   const int refused = check.RefusedCount();
+  if (refused > 0 && check.Rows.isEmpty()) {
+    ShowMsg(Messages.Caution, LangText("ListAllRefused", "Nothing was imported: every row of the list is refused."),
+            MsgInfo, check.NoteLines(true));
+    return false;
+  }
   if (refused > 0) {
     const QString question = QStringLiteral("%1 of the list cannot be stored as written. Import the other rows "
                                             "and leave these channels as they are?").arg(Counted(refused, "row", "rows"));

@@ -79,6 +79,25 @@ private slots:
     QVERIFY(info.contains(QRegularExpression("\n5\n")));
   }
 
+  // A spreadsheet's "1.0" is channel 1. A list whose every row is refused imports and clears
+  // nothing, even with --skip-invalid --replace, and its cells cannot act on the terminal.
+  void spreadsheetNumbersAndRefusedLists() {
+    WriteFile(Path("sheet.csv"), "Location,Frequency\r\n1.0,460.125\r\n2.0,460.15\r\n3.00,460.175\r\n");
+    TRun r = Cli({"import", Path("sheet.csv"), "--into", Path("blank.dat"), "-o", Path("sheet.dat")});
+    QCOMPARE(r.Exit, 0);
+    QVERIFY2(r.Out.contains("3 channels imported (0 changed), 0 rows refused"), qPrintable(r.Out + r.Err));
+    const QByteArray before = ReadFile(Path("sheet.dat"));
+
+    WriteFile(Path("refused.csv"), "Location,Frequency\r\n1.5,460.125\r\n2,\"\x1b]0;owned\x07\x1b[2J\"\r\n");
+    r = Cli({"import", Path("refused.csv"), "--into", Path("sheet.dat"), "--skip-invalid", "--replace"});
+    QCOMPARE(r.Exit, 2);
+    QCOMPARE(ReadFile(Path("sheet.dat")), before);
+    QVERIFY(r.Out.isEmpty());
+    QVERIFY2(r.Err.contains("line 3, Frequency: \"\\x1b]0;owned\\x07\\x1b[2J\" is not a frequency in MHz\n"), qPrintable(r.Err));
+    QVERIFY2(r.Err.contains("nothing imported: every row of the list is refused (2 rows), no channel changed\n"), qPrintable(r.Err));
+    QVERIFY(!r.Err.contains(QChar(0x1b)) && !r.Err.contains("(skipped)"));
+  }
+
   void failures_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("code");

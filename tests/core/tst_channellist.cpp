@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "core/ChannelList.h"
 #include "core/ChannelRows.h"
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -16,9 +17,11 @@ const QByteArray Header =
     "Location,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,Mode,Skip,"
     "Power,BusyLock,Compander,Scrambler\r\n";
 // A row of the header above for channel 1 at 460.125 MHz: duplex, offset, tone columns, flags.
-QByteArray Row(const QByteArray &duplex, const QByteArray &tones, const QByteArray &flags = "FM,,High,No,No,No") {
-  return "1,460.125," + duplex + "," + tones + "," + flags + "\r\n";
+QByteArray Row(const QByteArray &duplex, const QByteArray &tones, const QByteArray &flags = "FM,,High,No,No,No",
+               const QByteArray &frequency = "460.125") {
+  return "1," + frequency + "," + duplex + "," + tones + "," + flags + "\r\n";
 }
+QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(" ", "")); }
 const QByteArray NoTones = ",88.5,88.5,023,NN,023,Tone->Tone";
 }
 
@@ -53,6 +56,8 @@ private slots:
     QTest::newRow("tone normalises") << Header + Row(",0", "Tone,88.53,100.0,023,NN,023,Tone->Tone") << QByteArray("00250146 00250146 FFFF 8508 EB FFFFFF") << true;
     QTest::newRow("offset leaves the raster") << Header + Row("+,0.0031", NoTones) << QByteArray("00250146 00250146 FFFF FFFF EB FFFFFF") << true;
     QTest::newRow("no frequency: an empty channel") << Header + "1,,,,,,,,,,,,,,,,\r\n" << QByteArray(32, 'F') << false;
+    // A spreadsheet saves whole numbers with a zero fraction.
+    QTest::newRow("whole numbers as 1.0") << Header + Row(",0", "DTCS,88.5,88.5,23.0,RN,754.00,Tone->Tone").replace("1,460", "1.0,460") << QByteArray("00250146 00250146 2380 23C0 EB FFFFFF") << false;
   }
   void rowToRecord() {
     QFETCH(QByteArray, csv);
@@ -79,6 +84,8 @@ private slots:
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("reason");
     QTest::newRow("channel beyond 16") << Row(",0", NoTones).replace("1,460", "17,460") << "Location" << "\"17\" is not a channel number 1 to 16";
+    QTest::newRow("channel with a fraction") << Row(",0", NoTones).replace("1,460", "1.5,460") << "Location" << "\"1.5\" is not a channel number 1 to 16";
+    QTest::newRow("DCS code with a fraction") << Row(",0", "DTCS,88.5,88.5,23.5,NN,023,") << "DtcsCode" << "\"23.5\" is not a DCS code";
     QTest::newRow("channel twice") << Row(",0", NoTones).replace("1,460", "2,460") << "Location" << "channel 2 is already on line 2";
     QTest::newRow("not a number") << Row(",0", NoTones).replace("460.125", "46O.125") << "Frequency" << "\"46O.125\" is not a frequency in MHz";
     QTest::newRow("beyond the model") << Row(",0", NoTones).replace("460.125", "700") << "Frequency" << "700 MHz is beyond the model's limits";
@@ -248,6 +255,210 @@ private slots:
     QCOMPARE(records.size(), 2);
     QCOMPARE(records[0], QStringList(fields).replaceInStrings("\r\n", "\n"));
     QCOMPARE(lines, (QList<int>{1, 3}));
+  }
+
+  // A list whose every row is refused stores nothing and clears nothing, whatever the flags.
+  void everyRowRefused() {
+    TFreshState state;
+    TImage image = BlankImage();
+    image.SetBytes(TChannelRecord::Offset(3), Hex("00250146 00250146 FFFF FFFF EB FFFFFF"));
+    const TImage before = image;
+    const TChannelListCheck check =
+        CheckChannelList(Header + "1.5,460.125\r\n2,700\r\n", image, 16, CurrentFrequencyLimits());
+    QCOMPARE(check.RefusedCount(), 2);
+    for (const bool skip : {false, true}) {
+      const TListApplyResult result = ApplyChannelList(image, check, 16, true, skip);
+      QVERIFY(!result.Applied);
+      QCOMPARE(result.Cleared, 0);
+      QCOMPARE(image.Bytes(0, Layout::ImageSize), before.Bytes(0, Layout::ImageSize));
+    }
+  }
+
+  // A refusal quotes the cell with its control characters as escapes, so that it neither acts on a
+  // terminal nor breaks its line, and cuts a long cell.
+  void cellsInMessages_data() {
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("shown");
+    const QString x39(39, QLatin1Char('x'));
+    QTest::newRow("title escape") << QStringLiteral("\x1b]0;owned\x07") << QStringLiteral("\\x1b]0;owned\\x07");
+    QTest::newRow("clear screen") << QStringLiteral("1\x1b[2J\x1b[H") << QStringLiteral("1\\x1b[2J\\x1b[H");
+    QTest::newRow("line break, tab") << QStringLiteral("1\n2\r3\t4") << QStringLiteral("1\\n2\\r3\\t4");
+    QTest::newRow("NUL") << QStringLiteral("1") + QChar(0) + QStringLiteral("2") << QStringLiteral("1\\x002");
+    QTest::newRow("8-bit CSI, DEL") << QStringLiteral("1\u009b2J\u007f") << QStringLiteral("1\\x9b2J\\x7f");
+    QTest::newRow("direction override") << QStringLiteral("1\u202e2") << QStringLiteral("1\\u202e2");
+    QTest::newRow("placeholders") << QStringLiteral("%1 %2") << QStringLiteral("%1 %2");
+    QTest::newRow("40 characters") << x39 + QStringLiteral("y") << x39 + QStringLiteral("y");
+    QTest::newRow("41 characters") << x39 + QStringLiteral("yz") << x39 + QStringLiteral("y…");
+    QTest::newRow("cut after a pair") << x39 + QStringLiteral("😀z") << x39 + QStringLiteral("😀…");
+    QTest::newRow("escape past the cut") << x39 + QStringLiteral("y\x1b") << x39 + QStringLiteral("y…");
+  }
+  void cellsInMessages() {
+    QFETCH(QString, cell);
+    QFETCH(QString, shown);
+    TFreshState state;
+    QString field = cell;
+    const QByteArray csv = "Location,Frequency\r\n\"" + field.replace("\"", "\"\"").toUtf8() + "\",460\r\n";
+    const TChannelListCheck check = CheckChannelList(csv, BlankImage(), 16, CurrentFrequencyLimits());
+    QCOMPARE(check.Notes.size(), 1);
+    QCOMPARE(check.Notes[0].Reason, QStringLiteral("\"%1\" is not a channel number 1 to 16").arg(shown));
+    for (const QChar c : check.NoteLines(true))
+      QVERIFY2(c.category() != QChar::Other_Control && c.category() != QChar::Other_Format, qPrintable(check.NoteLines(true)));
+  }
+
+  // A value a row gives that is exactly what the channel holds is kept as it is, with a warning
+  // where the table would not take it typed; a value that changes the channel is checked as typed
+  // (a receive frequency kept beyond the limits made the transmit frequency, here).
+  void heldValues_data() {
+    QTest::addColumn<QByteArray>("held");     // channel 1's record; empty: an empty channel
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<int>("kind");            // of the one note; -1: no note
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QByteArray>("record");   // what channel 1 becomes; empty: refused
+    const QByteArray flags = "FM,,High,No,No,No";
+    const QByteArray beyond = "00000070 00000070 FFFF FFFF EB 123456";
+    QTest::newRow("beyond the model: kept") << beyond << Row(",0", NoTones, flags, "700") << int(TListNote::Warning)
+        << "700.00000 MHz is beyond the model's limits 300.00000 - 650.00000 MHz; kept as the channel holds it" << beyond;
+    QTest::newRow("beyond the model into an empty channel") << QByteArray() << Row(",0", NoTones, flags, "700")
+        << int(TListNote::Refused) << "700 MHz is beyond the model's limits 300.00000 - 650.00000 MHz" << QByteArray();
+    QTest::newRow("beyond the model, changed") << beyond << Row(",0", NoTones, flags, "710") << int(TListNote::Refused)
+        << "710 MHz is beyond the model's limits" << QByteArray();
+    QTest::newRow("kept receive made the transmit frequency") << QByteArray("00000070 00250146 FFFF FFFF EB 123456")
+        << Row(",0", NoTones, flags, "700") << int(TListNote::Refused) << "700.00000 MHz is beyond the model's limits" << QByteArray();
+    const QByteArray offRaster = "10030046 10030046 FFFF FFFF EB 123456";
+    QTest::newRow("off the raster: kept") << offRaster << Row(",0", NoTones, flags, "460.0031") << int(TListNote::Warning)
+        << "460.00310 MHz is off the channel raster; kept as the channel holds it" << offRaster;
+    const QByteArray highTone = "00250146 00250146 FFFF 1234 EB 123456";
+    QTest::newRow("tone above 290 Hz: kept") << highTone << Row(",0", "Tone,341.2,88.5,023,NN,023,Tone->Tone") << int(TListNote::Warning)
+        << "341.2 Hz is outside the radio's tones, 30.0 - 290.0 Hz; kept as the channel holds it" << highTone;
+    QTest::newRow("held tone given to the other side") << QByteArray("00250146 00250146 1234 FFFF EB 123456")
+        << Row(",0", "TSQL,88.5,341.2,023,NN,023,Tone->Tone") << int(TListNote::Refused) << "341.2 Hz is outside the radio's tones" << QByteArray();
+    const QByteArray hexCode = "00250146 00250146 AF80 AF80 EB 123456";
+    QTest::newRow("DCS code not octal: kept") << hexCode << Row(",0", "DTCS,88.5,88.5,0AF,NN,0AF,Tone->Tone") << int(TListNote::Warning)
+        << "\"0AF\" is not a DCS code; kept as the channel holds it" << hexCode;
+    const QByteArray noTones = "00250146 00250146 00A0 12BC EB 123456";
+    QTest::newRow("tone bytes that are no tone") << noTones << Row(",0", NoTones) << -1 << QString() << noTones;
+    const QByteArray receiveOnly = "00250146 A0B1C2D3 FFFF 8508 EB 123456";
+    QTest::newRow("transmit bytes that are no frequency") << receiveOnly << Row("off,0", "Tone,88.5,88.5,023,NN,023,") << -1 << QString() << receiveOnly;
+    const QByteArray empty = "A0000000 00250146 1234 5678 EB 123456";
+    QTest::newRow("no frequency for an empty channel") << empty << QByteArray("1,,,,,,,,,,,,,,,,\r\n") << -1 << QString() << empty;
+  }
+  void heldValues() {
+    QFETCH(QByteArray, held);
+    QFETCH(QByteArray, row);
+    QFETCH(int, kind);
+    QFETCH(QString, reason);
+    QFETCH(QByteArray, record);
+    TFreshState state;
+    TImage image = BlankImage();
+    if (!held.isEmpty()) image.SetBytes(TChannelRecord::Offset(1), Hex(held));
+    const TChannelListCheck check = CheckChannelList(Header + row, image, 16, CurrentFrequencyLimits());
+    const QString notes = check.NoteLines(true) + '\n' + check.NoteLines(false);
+    const auto note = std::find_if(check.Notes.begin(), check.Notes.end(), [&](const TListNote &n) { return int(n.Kind) == kind; });
+    if (kind < 0) QVERIFY2(check.Notes.isEmpty(), qPrintable(notes));
+    else QVERIFY2(note != check.Notes.end() && note->Reason.startsWith(reason), qPrintable(notes));
+    QCOMPARE(check.Rows.size(), record.isEmpty() ? 0 : 1);
+    if (!record.isEmpty()) {
+      QCOMPARE(check.Rows[0].Changed, false);
+      QCOMPARE(check.Rows[0].Record.toHex(), Hex(record).toHex());
+    }
+  }
+
+  // Export → import into the image it came from changes no byte, for images no editor would
+  // make: frequencies anywhere in 0 - 999.99999 MHz, off the raster; transmit bytes that are no
+  // frequency; tone bytes of every kind (beyond 290 Hz, DCS codes that are not octal, no tone).
+  void oddImagesRoundTrip() {
+    TFreshState state;
+    QRandomGenerator random(6405);
+    const auto bcd = [](quint32 units) {
+      QByteArray b(4, '\0');
+      for (int i = 0; i < 4; ++i, units /= 100) b[i] = char((units % 100 / 10) << 4 | units % 10);
+      return b;
+    };
+    const auto frequency = [&](quint32 near) -> QByteArray {
+      switch (random.bounded(5)) {
+      case 0: return bcd(random.bounded(100000000u));                         // anywhere, beyond the limits too
+      case 1: return bcd(45000000 + 625 * random.bounded(3200u));             // in the band, on the raster
+      case 2: return bcd(near + random.bounded(1000000u) - 500000);           // an offset, off the raster
+      case 3: return bcd(near);
+      default: return bcd(random.generate()).replace(random.bounded(4), 1, "\xA5");   // no frequency
+      }
+    };
+    const auto tone = [&]() -> QByteArray {
+      const quint32 r = random.generate();
+      switch (random.bounded(5)) {
+      case 0: return QByteArray(2, char(0xFF));
+      case 1: return bcd(r % 10000).left(2);                                  // 0.0 - 999.9 Hz
+      case 2: return QByteArray(1, char(r)) + char(0x80 | (r >> 8 & 0x4F));   // DCS, any digits
+      default: return QByteArray(1, char(r)) + char(r >> 8);                  // anything
+      }
+    };
+    int kept = 0;
+    for (int n = 0; n < 300; ++n) {
+      TImage image = BlankImage();
+      for (int c = 1; c <= 16; ++c) {
+        const quint32 rxUnits = random.bounded(100000000u);
+        const QByteArray rx = random.bounded(8) == 0 ? frequency(rxUnits) : bcd(rxUnits);
+        QByteArray record = rx + frequency(rxUnits) + tone() + tone();
+        for (int i = 0; i < 4; ++i) record += char(random.bounded(256));
+        image.SetBytes(TChannelRecord::Offset(c), record);
+      }
+      const QByteArray csv = ExportChannelList(image, 16);
+      const TChannelListCheck check = CheckChannelList(csv, image, 16, CurrentFrequencyLimits());
+      QVERIFY2(check.FileError.isEmpty(), qPrintable(check.FileError));
+      for (const TListNote &note : check.Notes) {
+        QVERIFY2(note.Kind == TListNote::Warning, qPrintable(QStringLiteral("%1\n%2").arg(note.Text(), QString::fromUtf8(csv))));
+        kept += note.Reason.endsWith(QLatin1String("kept as the channel holds it")) ? 1 : 0;
+      }
+      TImage back = image;
+      QVERIFY(ApplyChannelList(back, check, 16, true, false).Applied);
+      for (int c = 1; c <= 16; ++c) QCOMPARE(Record(back, c).toHex(' '), Record(image, c).toHex(' '));
+      QCOMPARE(back.Bytes(0, Layout::ImageSize), image.Bytes(0, Layout::ImageSize));
+    }
+    QVERIFY2(kept > 1000, qPrintable(QString::number(kept)));   // the corpus is odd indeed
+  }
+
+  // However long a list, only its first hundred refused rows are named, the others counted; a
+  // header and rows behind thousands of empty columns and blank lines still line up.
+  void longLists() {
+    TFreshState state;
+    QByteArray csv = Header;
+    for (int i = 0; i < 150; ++i) csv += "17,460\r\n";
+    csv += QByteArray(5000, '\n') + "3,461\r\n";
+    TChannelListCheck check = CheckChannelList(csv, BlankImage(), 16, CurrentFrequencyLimits());
+    QCOMPARE(check.RefusedCount(), 150);
+    QCOMPARE(check.Notes.size(), 100);
+    QCOMPARE(check.Notes.last().Line, 101);
+    QCOMPARE(check.NoteLines(true).split('\n').last(), QStringLiteral("and 50 more refused rows, not named"));
+    QCOMPARE(check.Rows.size(), 1);
+    QCOMPARE(check.Rows[0].Line, 5152);
+
+    const QByteArray pad(3000, ',');
+    csv = pad + "Frequency,Location\r\n\r\n" + pad + "462.5,4\r\n";
+    check = CheckChannelList(csv, BlankImage(), 16, CurrentFrequencyLimits());
+    QVERIFY(check.Notes.isEmpty());
+    QCOMPARE(check.Rows.size(), 1);
+    QCOMPARE(check.Rows[0].Channel, 4);
+    QCOMPARE(check.Rows[0].Line, 3);
+  }
+
+  // The paste takes a list file's size limit, counted in UTF-8 bytes.
+  void pasteSizeLimit_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("taken");
+    const QString list = QStringLiteral("Frequency,Name\n460.125,");
+    const qsizetype room = MaxChannelListSize - list.size() - 1;
+    QTest::newRow("at the limit") << list + QString(room, QLatin1Char('a')) + '\n' << true;
+    QTest::newRow("a byte over") << list + QString(room + 1, QLatin1Char('a')) + '\n' << false;
+    QTest::newRow("over in UTF-8") << list + QString(room / 2 + 1, QChar(0xE9)) + '\n' << false;
+  }
+  void pasteSizeLimit() {
+    QFETCH(QString, text);
+    QFETCH(bool, taken);
+    TFreshState state;
+    const TChannelListCheck check = CheckPastedChannels(text, BlankImage(), 1, 16, CurrentFrequencyLimits());
+    QCOMPARE(check.FileError.isEmpty(), taken);
+    QCOMPARE(check.Rows.size(), taken ? 1 : 0);
+    if (!taken) QVERIFY2(check.FileError.contains(QLatin1String("larger than a channel list may be")), qPrintable(check.FileError));
   }
 
   void unreadableFiles_data() {

@@ -101,12 +101,33 @@ private slots:
     QVERIFY(AppState.Modified);
   }
 
+  // A list that cannot be read, and one whose every row is refused: one message, nothing asked,
+  // nothing changed.
+  void unreadableList_data() {
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("details");
+    QTest::newRow("no Location") << QByteArray("Channel,Frequency\r\n1,460\r\n")
+        << "\"@\" is not a channel list: line 1: the header row has no column Location" << QString();
+    QTest::newRow("every row refused") << QByteArray("Location,Frequency\r\n1.5,460\r\n3,700\r\n")
+        << "Nothing was imported: every row of the list is refused."
+        << "line 2, Location: \"1.5\" is not a channel number 1 to 16\nline 3, Frequency: 700 MHz is beyond the model's limits 300.00000 - 650.00000 MHz";
+  }
   void unreadableList() {
-    WriteFile(Path("list.csv"), "Channel,Frequency\r\n1,460\r\n");
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, text);
+    QFETCH(QString, details);
+    W->ChInfo()->gvDataSetForeText(0, ColRx, QStringLiteral("455"));
+    AppState.Modified = false;
+    WriteFile(Path("list.csv"), csv);
     Files->Answer(Path("list.csv"));
+    Msgs->Answer(MsgYes);
+    Msgs->Answer(MsgYes);
     W->RunCommand(Cmd::ImportList);
-    QCOMPARE(Msgs->Texts(), QStringList{QStringLiteral("\"%1\" is not a channel list: line 1: the header row has no column Location").arg(Path("list.csv"))});
+    QCOMPARE(Msgs->Texts(), QStringList{text.replace("@", Path("list.csv"))});
+    QCOMPARE(Msgs->Calls[0].Details, details);
     QVERIFY(!AppState.Modified);
+    QCOMPARE(Cell(1, ColRx), QStringLiteral("455.00000"));
   }
 };
 

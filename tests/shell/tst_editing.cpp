@@ -205,6 +205,15 @@ private slots:
     W->RunCommand(RowCommand(TRowCommand::Paste));
     QCOMPARE(Model().index(4, ColRx).data().toString(), QStringLiteral("460.12500"));
     QCOMPARE(Model().index(4, ColPower).data().toString(), QStringLiteral("Low"));
+
+    // A clipboard larger than a list file may be is refused as a file would be.
+    QGuiApplication::clipboard()->setText(QStringLiteral("Frequency\n460.125\n") + QString(MaxChannelListSize, QLatin1Char('\n')));
+    const TImage unpasted = AppState.Image;
+    Msgs->Clear();
+    table->SelectChannels({8});
+    W->RunCommand(RowCommand(TRowCommand::Paste));
+    QVERIFY(AppState.Image == unpasted);
+    QCOMPARE(Msgs->Texts(), QStringList{"The clipboard holds no channels to paste: its text is larger than a channel list may be (4194304 bytes)."});
   }
 
   // Cut takes the rows out to the clipboard; insert is refused while the last channel is taken.
