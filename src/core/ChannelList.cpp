@@ -329,13 +329,17 @@ std::optional<QByteArray> RowRecord(TRowCheck &r, int n, const TImage &base, con
   const TChannel withFrequencies = ReadChannel(work, n);   // a cleared transmit frequency takes its tone along
   if (withFrequencies.RxTone != tones->second) WriteChannelField(work, n, RxTone, tones->second);
   if (withFrequencies.TxTone != tones->first) WriteChannelField(work, n, TxTone, tones->first);
-  const auto bit = [](int v) { return QString::number(v); };
-  WriteChannelField(work, n, NarrowBit, bit(*narrow));
-  WriteChannelField(work, n, HighPowerBit, bit(*high));
-  WriteChannelField(work, n, ScanOffBit, bit(*scanOff));
-  WriteChannelField(work, n, BusyLockBit, bit(*busyOff));
-  WriteChannelField(work, n, CompanderOffBit, bit(*compOff));
-  WriteChannelField(work, n, ScramblerOffBit, bit(*scrOff));
+  // A column the list lacks leaves a present channel's setting as it is: a list from another
+  // program has no BusyLock, Compander or Scrambler, and importing it must not reset them.
+  const auto flag = [&](int column, auto field, int value) {
+    if (r.Has(column) || !r.Held.Present) WriteChannelField(work, n, field, QString::number(value));
+  };
+  flag(LMode, NarrowBit, *narrow);
+  flag(LPower, HighPowerBit, *high);
+  flag(LSkip, ScanOffBit, *scanOff);
+  flag(LBusyLock, BusyLockBit, *busyOff);
+  flag(LCompander, CompanderOffBit, *compOff);
+  flag(LScrambler, ScramblerOffBit, *scrOff);
   return work.Bytes(at, TChannelRecord::Size);
 }
 }

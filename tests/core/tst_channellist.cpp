@@ -363,6 +363,19 @@ private slots:
     }
   }
 
+  // A column the list lacks (another program's list has no BusyLock, Compander or Scrambler)
+  // leaves a present channel's setting as it is.
+  void missingColumnsKeepSettings() {
+    TFreshState state;
+    TImage image = BlankImage();
+    const QByteArray held = Hex("00250146 00250146 FFFF FFFF 96 123456");   // NFM, skipped, low, the three on
+    image.SetBytes(TChannelRecord::Offset(1), held);
+    const TChannelListCheck check =
+        CheckChannelList("Location,Frequency,Duplex,Offset\r\n1,460.125,,0\r\n", image, 16, CurrentFrequencyLimits());
+    QCOMPARE(check.Rows.size(), 1);
+    QCOMPARE(check.Rows[0].Record.toHex(), held.toHex());
+  }
+
   // Export → import into the image it came from changes no byte, for images no editor would
   // make: frequencies anywhere in 0 - 999.99999 MHz, off the raster; transmit bytes that are no
   // frequency; tone bytes of every kind (beyond 290 Hz, DCS codes that are not octal, no tone).
