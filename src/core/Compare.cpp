@@ -18,11 +18,8 @@ QString InfoLabel(const TWindowTexts &texts, int i) {
   return texts.Caption(QString::fromLatin1(InfoCaptions[i].Label), QString::fromLatin1(InfoCaptions[i].Text));
 }
 
-QString SerialText(const TImage &image) {
-  QString serial;
-  for (int i = 0; i < Layout::SerialWidth; ++i) serial += VisibleChar(image.Byte(Layout::Serial + i)).toUpper();
-  return serial;
-}
+// As Radio Information shows it: stored letters as they are.
+QString SerialText(const TImage &image) { return VisibleText(image, Layout::Serial, Layout::SerialWidth); }
 
 QString Hex(const QByteArray &bytes) { return QString::fromLatin1(bytes.toHex(' ').toUpper()); }
 }

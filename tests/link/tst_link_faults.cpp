@@ -94,9 +94,9 @@ void TstLinkFaults::Matrix_data() {
     for (const int k : {0, 1, middle, last})
       row(QStringLiteral("no reply after block %1").arg(k), {"--stop-after", QString::number(k)}, {ExitBroken}, brokenAfter(k),
           TimedOut, k);
-    // The radio takes 440 ms to answer block 1 on a paced line: with the frame's own time on the
-    // line its answer comes after the 450 ms time-out. A write's radio did store that block.
-    row("answer to block 1 after the time-out", {"--paced", "--turnaround", "440", "--turnaround-replies", "4"},
+    // The radio answers block 1 on a paced line after the 450 ms time-out (650 ms, as above, so a
+    // busy machine cannot make the answer arrive in time). A write's radio did store that block.
+    row("answer to block 1 after the time-out", {"--paced", "--turnaround", "650", "--turnaround-replies", "4"},
         {ExitBroken}, write ? QStringLiteral("perhaps block 1") : brokenAfter(0), TimedOut, write ? 1 : 0);
     row("wrong acknowledgement from the first block", {"--ack", "0x15"}, {ExitBroken}, brokenAfter(0), TimedOut, 0);
     row(QStringLiteral("wrong acknowledgement from block %1").arg(middle),
