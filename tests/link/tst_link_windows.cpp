@@ -5,6 +5,7 @@
 #include "core/Language.h"
 #include "core/MacType.h"
 #include "core/Settings.h"
+#include "link/LinkEngine.h"
 #include "transfer/CompareRadio.h"
 #include "transfer/ReadRadio.h"
 #include "transfer/SetPort.h"
@@ -22,6 +23,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -47,6 +49,7 @@ private slots:
   void WriteWindowSafe();
   void WriteWindowBroken_data();
   void WriteWindowBroken();
+  void WriteWindowInterrupted();
   void ForceQuestionDefaultsToNo();
   void WindowsCloseWithoutPort_data();
   void WindowsCloseWithoutPort();
@@ -375,6 +378,37 @@ void TstLinkWindows::WriteWindowBroken() {
   const QByteArray after = radio.Memory();
   QCOMPARE(after.left(split), AppState.Image.Bytes(16, split));
   QCOMPARE(after.mid(split), old.mid(split));
+}
+
+// The program is ended (SIGTERM, SIGHUP) during a write: the window stops after the frame in
+// flight, takes the radio out of programming mode and frees the port, with no box for nobody to
+// answer; its outcome line says what the radio now holds, and it does.
+void TstLinkWindows::WriteWindowInterrupted() {
+  TFreshState state;
+  TMsgScript msgs;
+  const QByteArray old = PatternMemory();
+  TVirtualRadio radio({"--paced", "--verbose"}, old);
+  WritePortOverrides({{13, radio.Device}});
+  AppState.ComPort = "COM13";
+
+  TfWriteRadio d;
+  d.show();
+  QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
+  d.btnOk->click();
+  QVERIFY(QTest::qWaitFor([&] { return d.pBar->value() >= 10; }, 20000));
+  QSignalSpy stopped(&d, &TLinkDialog::Stopped);
+  if (!d.Interrupt()) QVERIFY(stopped.wait(5000));
+  QVERIFY(!d.myPort.IsOpen());
+  QVERIFY(msgs.Texts().isEmpty());
+  QByteArray radioLog;
+  QTRY_VERIFY_WITH_TIMEOUT((radioLog += radio.Process.readAllStandardError()).contains("end ("), 5000);
+
+  const QByteArray memory = radio.Memory(), sent = AppState.Image.Bytes(16, 368);
+  int k = 0;
+  while (k < 44 && memory.mid(k * 8, 8) == sent.mid(k * 8, 8)) ++k;
+  QVERIFY2(k >= 5 && k < 44, qPrintable(QString::number(k)));
+  QCOMPARE(memory.mid(k * 8), old.mid(k * 8));
+  QCOMPARE(d.lbOutcome->text(), InterruptedText(true, k, k));
 }
 
 void TstLinkWindows::ForceQuestionDefaultsToNo() {
