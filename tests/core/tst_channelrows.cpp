@@ -257,7 +257,7 @@ private slots:
                              "[fOptFun]\ncbSQvelch.5=fuenf\ncbTxTimeout.6=drei\n"
                              "[fChInfo]\nBColText.0=Kanal\n");
     const TImage document = AppState.Image;
-    TImage image = AppState.Image;
+    TImage image = NewUhfImage();
     SetRecord(image, 2, "50120046 50120046 FFFF FFFF FF FFFFFF");
     image.SetText(Layout::Serial, Layout::SerialWidth, QStringLiteral("ab-1"));   // a radio may hold lower case
     TReportTables tables;
