@@ -98,9 +98,8 @@ bool TChannelTableModel::StoreCell(int n, int column, const QVariant &value) {
 }
 
 void TChannelTableModel::Stored(int n, const TImage &before, const QString &name) {
-  const bool changed = Document.Record(name, before);   // an entry that stored nothing marks nothing
+  Document.Record(name, before);   // an entry that stored nothing marks nothing
   RowChanged(n);
-  if (changed) emit ChannelStored(n);
 }
 
 void TChannelTableModel::RowChanged(int n) {
@@ -143,11 +142,8 @@ bool TChannelTableModel::EditChannels(const QString &name, const std::function<b
     Image = before;
     return false;
   }
-  const bool changed = Document.Record(name, before);
+  Document.Record(name, before);
   RefreshAll();
-  for (int n = 1; changed && n <= Count; ++n)
-    if (Image.Bytes(TChannelRecord::Offset(n), TChannelRecord::Size) != before.Bytes(TChannelRecord::Offset(n), TChannelRecord::Size))
-      emit ChannelStored(n);
   return true;
 }
 

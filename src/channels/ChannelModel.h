@@ -61,7 +61,6 @@ public:
 
 signals:
   void CurrentChannelChanged(int channel);
-  void ChannelStored(int channel);   // a change reached the record of the channel
 
 private:
   bool StoreCell(int n, int column, const QVariant &value);

@@ -8,8 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-TReportTables ReportTables;
-
 QString ExecutableDir() {
   QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
   if (dir.isEmpty()) dir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2);
@@ -17,7 +15,6 @@ QString ExecutableDir() {
 }
 
 void DataModuleCreate(const QString &appPath) {
-  ReportTables.Clear();
   AppState.Reset();
   Messages = TLanguage();
   AppState.AppPath = appPath.isEmpty() ? ExecutableDir() : (appPath.endsWith('/') ? appPath : appPath + '/');

@@ -1,9 +1,6 @@
 #pragma once
 // Start-up of the shared state: the data module of the program.
-#include "core/ReportTables.h"
 #include <QString>
-
-extern TReportTables ReportTables;
 
 // Creates the global objects, fills the band table and the catalogue, loads the settings
 // and the messages. appPath is the program's directory ("" = the running executable's).

@@ -1,5 +1,4 @@
 #include "functions/KeyFun.h"
-#include "core/AllClass.h"
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -22,9 +21,4 @@ TfKeyFun::TfKeyFun(QWidget *parent) : TSettingsView(QStringLiteral("fKeyFun"), p
   auto *outer = new QVBoxLayout(this);
   outer->addWidget(frame, 1);
   FinishLayout(outer, 313, 159);
-}
-
-void TfKeyFun::AddReportRows(TReportTables &tables) {
-  LoadFromImage();
-  AddSettingReportRows(tables, AppState.Image, objectName());
 }

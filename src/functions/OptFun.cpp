@@ -1,5 +1,4 @@
 #include "functions/OptFun.h"
-#include "core/AllClass.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -60,9 +59,4 @@ TfOptFun::TfOptFun(QWidget *parent)
   auto *outer = new QVBoxLayout(this);
   outer->addWidget(frame, 1);
   FinishLayout(outer, 513, 264);
-}
-
-void TfOptFun::AddReportRows(TReportTables &tables) {
-  LoadFromImage();
-  AddSettingReportRows(tables, AppState.Image, objectName());
 }

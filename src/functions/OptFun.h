@@ -8,9 +8,6 @@ class TfOptFun : public TSettingsView {
   Q_OBJECT
 public:
   explicit TfOptFun(QWidget *parent = nullptr);
-  // Twelve rows: one per label that is shown (L1..L8, L11) with its list's entry, then
-  // "Clew Voice", "High Vol Inhibit Tx" and "Low Vol Inhibit Tx".
-  void AddReportRows(TReportTables &tables);
 
   QComboBox *cbSQvelch, *cbTxTimeout, *cxWaveof, *cbVoice, *cxScan, *cxFM, *cxAlt, *cxRevTx, *cxRate, *cxWhisper;
   QCheckBox *cbVolhigh, *cbVolLow, *cbBeepTone;

@@ -1,7 +1,6 @@
 #pragma once
 // What the key, VOX and optional-function views share: controls made from the settings table,
 // loading without writing back, and the rewrite of every one of the view's bytes on a change.
-#include "core/ReportRows.h"
 #include "ui/ChildView.h"
 #include "core/FunctionSettings.h"
 #include <vector>

@@ -1,5 +1,4 @@
 #include "functions/VoxFun.h"
-#include "core/AllClass.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -43,8 +42,3 @@ void TfVoxFun::chVoxFunClick() {
 
 // Setting a box to the state it already has sends no click, so enable here as well.
 void TfVoxFun::ControlsLoaded() { EnableDetails(); }
-
-void TfVoxFun::AddReportRows(TReportTables &tables) {
-  LoadFromImage();
-  AddSettingReportRows(tables, AppState.Image, objectName());
-}

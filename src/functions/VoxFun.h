@@ -6,8 +6,6 @@ class TfVoxFun : public TSettingsView {
   Q_OBJECT
 public:
   explicit TfVoxFun(QWidget *parent = nullptr);
-  // Three rows: VOX on or off, the gain level, the inhibit; printed even while VOX is off.
-  void AddReportRows(TReportTables &tables);
   // The two details can be edited only while VOX is on; their values stay as they are.
   void chVoxFunClick();
 

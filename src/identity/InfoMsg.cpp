@@ -1,6 +1,7 @@
 #include "identity/InfoMsg.h"
 #include "core/AllClass.h"
 #include "core/AppImage.h"
+#include "core/ReportRows.h"
 #include "ui/CharValidator.h"
 #include "core/SettingRules.h"
 #include "ui/TranslateForm.h"
@@ -68,9 +69,4 @@ void TfInfoMsg::cxSerialPropertiesChange() {
   // One step for what is typed in a row; a key that changes no byte (Backspace over a trailing
   // blank) is no change.
   AppState.Document.Record(windowTitle(), before, true);
-}
-
-void TfInfoMsg::AddReportRows(TReportTables &tables) {
-  LoadFromImage();
-  AddInfoReportRows(tables, AppState.Image);
 }

@@ -1,6 +1,5 @@
 #pragma once
 // Radio Information: model, band, serial number and the time of the last write.
-#include "core/ReportRows.h"
 #include "ui/ChildView.h"
 
 class QLabel;
@@ -12,8 +11,6 @@ class TfInfoMsg : public TChildView {
 public:
   explicit TfInfoMsg(QWidget *parent = nullptr);
   void LoadFromImage() override;
-  // The report's header record: series, model, band and serial number as shown.
-  void AddReportRows(TReportTables &tables);
   void cxSerialPropertiesChange();
 
   QLabel *Label1, *Label2, *Label3, *Label4;

@@ -1,6 +1,5 @@
 #pragma once
 // PassWord: the password kept in the image and the new password the next write can send.
-#include "core/ReportTables.h"
 #include "ui/ChildView.h"
 
 class QCheckBox;
@@ -12,8 +11,6 @@ class TfPassWord : public TChildView {
 public:
   explicit TfPassWord(QWidget *parent = nullptr);
   void LoadFromImage() override;
-  // Nothing of the passwords is printed.
-  void AddReportRows(TReportTables &) {}
   // Ticking asks the next write to send the new password; the image is not touched.
   void cbNpsPropertiesEditValueChanged();
   // Either text changed: both are stored (the new one only while it is to be sent).

@@ -595,10 +595,9 @@ void TfMainFrm::CloseAllChildren() {
   }
 }
 
-// Mode 1, after the image was replaced: every child window goes and a fresh table opens. (The
-// table and the form keep in step with each other through the channel model.)
-void TfMainFrm::RefreshViews(int mode) {
-  if (mode != 1) return;
+// Every child window goes and a fresh table opens, so no window shows the image that was
+// replaced. (The table and the form keep in step with each other through the channel model.)
+void TfMainFrm::RefreshViews() {
   CloseAllChildren();
   OpenChild(Cmd::ChInfo);
 }
@@ -729,20 +728,24 @@ void TfMainFrm::TileChildren(bool horizontally) {
 }
 
 // The views' rows, worded as they show them, come from the image: no view is made for them.
-void TfMainFrm::BuildReport() { BuildReportTables(ReportTables, AppState.Image, AppState.ChannelCount); }
+TReportTables TfMainFrm::BuildReport() const {
+  TReportTables tables;
+  BuildReportTables(tables, AppState.Image, AppState.ChannelCount);
+  return tables;
+}
 
 void TfMainFrm::PrintReport(bool preview) {
-  BuildReport();
+  const TReportTables tables = BuildReport();
   QPrinter printer(QPrinter::HighResolution);
   SetReportPageLayout(&printer);
   if (preview) {
     QPrintPreviewDialog dialog(&printer, this);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [](QPrinter *p) { RenderReport(p, ReportTables); });
+            [&tables](QPrinter *p) { RenderReport(p, tables); });
     dialog.exec();
   } else {
     QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted) RenderReport(&printer, ReportTables);
+    if (dialog.exec() == QDialog::Accepted) RenderReport(&printer, tables);
   }
 }
 
@@ -754,7 +757,7 @@ TChooseFile TfMainFrm::Chooser() {
 // gets a fresh channel table.
 void TfMainFrm::DocumentCommand(bool done, bool replaces) {
   UpdateStatus();
-  if (done && replaces) RefreshViews(1);
+  if (done && replaces) RefreshViews();
 }
 
 bool TfMainFrm::AskSaveChanges() {

@@ -2,6 +2,7 @@
 // The main window: menus, toolbar, navigator, status bar and the document area in which the
 // editors open, at most one of each kind. Every command number goes through RunCommand.
 #include "core/Document.h"
+#include "core/ReportTables.h"
 #include <QMainWindow>
 #include <QPointer>
 #include <QUrl>
@@ -48,7 +49,7 @@ public:
   void RunCommand(int command);
   QWidget *OpenChild(int command);
   void CloseAllChildren();
-  void RefreshViews(int mode);
+  void RefreshViews();                  // after the image was replaced: a fresh channel table
   void SelectChannelNode();             // the navigator node of CurrentChannel
   void UpdateStatus();
   void SetTreeTexts();
@@ -68,7 +69,7 @@ public:
   std::function<bool(const QUrl &)> OpenExternally;
   QPointer<QTextBrowser> HelpWindow;     // the manual shown by the program itself
   void NavigatorActivate(QTreeWidgetItem *item);
-  void BuildReport();                    // fills the report tables from the image, as the views word it
+  TReportTables BuildReport() const;     // the report tables from the image, as the views word it
   void PrintReport(bool preview);
   QTreeWidgetItem *ChannelNode(int channel) const;
 

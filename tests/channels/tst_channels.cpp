@@ -498,7 +498,6 @@ private slots:
       WriteChannelField(1, TxFreq, QStringLiteral("465.0125"));
     }
     TfChInfo t;
-    QSignalSpy changed(t.Model(), &TChannelTableModel::ChannelStored);
     t.show();
     Activate(&t);
     const QByteArray before = Record(1);
@@ -509,7 +508,7 @@ private slots:
     QCOMPARE(Text(t, 0, ColTxTone), present ? t.NoneText() : QString());
     QCOMPARE(Record(1), before);
     QVERIFY(!AppState.Modified);
-    QCOMPARE(changed.count(), 0);
+    QVERIFY(!AppState.Document.CanUndo());   // no step reached the history
   }
 
   void selectingAnotherRowMovesCurrentChannel() {
@@ -622,7 +621,6 @@ private slots:
 
   void editFormOnEmptyChannel() {
     TfBInfoEdit e;
-    QSignalSpy written(e.Model(), &TChannelTableModel::ChannelStored);
     e.show();
     Activate(&e);
     QVERIFY(e.eRx->text().isEmpty() && e.eTX->text().isEmpty());
@@ -640,7 +638,7 @@ private slots:
     QVERIFY(ch.RxTone.isEmpty() && ch.TxTone.isEmpty());
     // Wide, low power as the box showed, no feature ticked (bits set), whisper off (bit 7).
     QCOMPARE(Flags(1), quint8(0xF3));
-    QVERIFY(written.count() >= 1);
+    QVERIFY(AppState.Document.CanUndo());   // the change reached the history
     QVERIFY(AppState.Modified);
   }
 

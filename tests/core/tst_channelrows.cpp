@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "core/ChannelRows.h"
 #include "core/ReportRows.h"
+#include "image/ImageRoutines.h"
 #include "core/Language.h"
 #include <QFile>
 #include <QHash>
@@ -16,6 +17,12 @@ void SetRecord(TImage &image, int n, const QByteArray &hex) {
 TImage BlankImage() {
   TImage image;
   image.Fill(Layout::RadioStart, Layout::ReadCopySize, 0xFF);
+  return image;
+}
+// A new image of the UHF model, as File New makes it.
+TImage NewUhfImage() {
+  TImage image;
+  NewImage(image, QStringLiteral("6405"), 0xF4, QStringLiteral("2026-05-09 08:07:06"));
   return image;
 }
 void WriteLanguageFile(const TFreshState &state, const QByteArray &text) {
@@ -187,6 +194,59 @@ private slots:
     QVERIFY(AppState.Image == document);
   }
 
+  // The header record: series, model, band and serial number as the radio-information window
+  // shows them; the header adds no row of its own.
+  void reportHeader() {
+    TFreshState state;
+    TImage image = NewUhfImage();
+    image.SetText(Layout::Serial, Layout::SerialWidth, "SN-42");
+    const TImage document = AppState.Image;
+    TReportTables tables;
+    BuildReportTables(tables, image, 16);
+    QCOMPARE(int(tables.myMain.size()), 1);
+    const TReportMain &m = tables.myMain.front();
+    QCOMPARE(m.Title, QString("ZL-6405s"));
+    QCOMPARE(QStringList({m.AField, m.AValue, m.BField, m.BValue, m.CField, m.CValue}),
+             QStringList({"Model Type", AppState.ModelName, "Frequency[MHz]", "450 - 470MHz", "Serial Number",
+                          "SN 42" + QString(11, ' ')}));
+    QCOMPARE(int(tables.myAdo.size()), 16 + 1);   // the settings and the channel heading
+    QVERIFY(AppState.Image == document);
+    QVERIFY(!AppState.Modified);
+  }
+
+  // The rows of the key, VOX and optional-function settings of a new image, in the order the
+  // report asks for them; they add no header record.
+  void reportSettingRows() {
+    TFreshState state;
+    TReportTables tables;
+    BuildReportTables(tables, NewUhfImage(), 16);
+    QStringList rows;
+    for (const auto &r : tables.myAdo)
+      rows << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(r.TypeID).arg(r.TypeName, r.AField, r.AValue, r.BField, r.BValue);
+    const QStringList expected = {
+        "9|Key Function|Side Key|Monmome||",
+        "9|Vox Function|VOX Function|Closed||",
+        "9|Vox Function|VOX Gain Level|5||",
+        "9|Vox Function|VOX Inhibit OnReceive|Opened||",
+        "9|Optional Function|Squelch level|5||",
+        "9|Optional Function|TX Time Out|180||",
+        "9|Optional Function|Voice|On||",
+        "9|Optional Function|Voice Annunciation|Chinese||",
+        "9|Optional Function|Scan|Off||",
+        "9|Optional Function|FM Function|Turn on||",
+        "9|Optional Function|Incept Alarm|Off||",
+        "9|Optional Function|Epilogue|Type-1||",
+        "9|Optional Function|Battery Save|1:4||",
+        "9|Optional Function|Clew Voice|Opened||",
+        "9|Optional Function|High Vol Inhibit Tx|Opened||",
+        "9|Optional Function|Low Vol Inhibit Tx|Opened||",
+        "8|Channel Information||||",
+    };
+    QCOMPARE(rows, expected);
+    QCOMPARE(int(tables.myMain.size()), 1);   // the radio information's alone
+    QVERIFY(!AppState.Modified);
+  }
+
   // The whole report from the image, in the chosen language: the windows' sections word it, with
   // the lists' tags kept (squelch levels never translated, of the time-outs only "Off").
   void reportTablesInTheLanguage() {
@@ -197,7 +257,7 @@ private slots:
                              "[fOptFun]\ncbSQvelch.5=fuenf\ncbTxTimeout.6=drei\n"
                              "[fChInfo]\nBColText.0=Kanal\n");
     const TImage document = AppState.Image;
-    TImage image = AppState.Image;
+    TImage image = NewUhfImage();
     SetRecord(image, 2, "50120046 50120046 FFFF FFFF FF FFFFFF");
     image.SetText(Layout::Serial, Layout::SerialWidth, QStringLiteral("ab-1"));   // a radio may hold lower case
     TReportTables tables;

@@ -45,7 +45,8 @@ private slots:
     QFETCH(QString, change);
     QFETCH(QStringList, lines);
     TFreshState state;
-    TImage a = AppState.Image;
+    TImage a;
+    NewImage(a, QStringLiteral("6405"), 0xF4, QStringLiteral("2026-05-09 08:07:06"));
     a.SetText(Layout::Serial, Layout::SerialWidth, QStringLiteral("AB12"));
     SetRecord(a, 3, "50622546 50622546 8508 8508 FE FFFFFF");   // 462.5625, 88.5 both ways, flags FE
     a.SetByte(TFunctionByte::Squelch, 5);

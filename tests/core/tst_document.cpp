@@ -195,76 +195,77 @@ private slots:
 
   // The history: a step holds only the bytes its change touched, so undo and redo give them back
   // exactly and leave other bytes (a write's stamp) alone; Modified is false exactly at the state
-  // last saved; a change after an undo drops what could be redone; New starts afresh.
+  // last saved; a change after an undo drops what could be redone; New starts afresh. A document
+  // of its own: the history is the document's, whichever it is.
   void history() {
     TFreshState state;
-    TDocument &doc = AppState.Document;
+    TDocument doc;
+    doc.New();
     int told = 0;
     doc.HistoryChanged = [&] { ++told; };
-    const TImage blank = AppState.Image;
+    const TImage blank = doc.Image;
     const auto change = [&](const QString &name, const std::function<void(TImage &)> &edit) {
-      const TImage before = AppState.Image;
-      edit(AppState.Image);
+      const TImage before = doc.Image;
+      edit(doc.Image);
       return doc.Record(name, before);
     };
     QVERIFY(change(QStringLiteral("Channel 1 RX Frequency"), [](TImage &i) { NewChannel(i, 1, QStringLiteral("450")); }));
-    const TImage one = AppState.Image;
+    const TImage one = doc.Image;
     QVERIFY(!change(QStringLiteral("nothing"), [](TImage &) {}));   // no byte changed: no step
     QVERIFY(change(QStringLiteral("Key Function"), [](TImage &i) { i.SetByte(TFunctionByte::SideKey, 3); }));
-    const TImage two = AppState.Image;
+    const TImage two = doc.Image;
     QCOMPARE(doc.UndoName(), QStringLiteral("Key Function"));
     QVERIFY(doc.SaveTo(state.Path(QStringLiteral("a.dat")), nullptr));
-    QVERIFY(!AppState.Modified);
+    QVERIFY(!doc.Modified);
 
-    AppState.Image.SetByte(Layout::WriteTime, 0x42);   // no editor's change: in no step
+    doc.Image.SetByte(Layout::WriteTime, 0x42);   // no editor's change: in no step
     const auto withStamp = [](TImage image) {
       image.SetByte(Layout::WriteTime, 0x42);
       return image;
     };
     QVERIFY(doc.Undo());
-    QVERIFY(AppState.Image == withStamp(one));
-    QVERIFY(AppState.Modified);
+    QVERIFY(doc.Image == withStamp(one));
+    QVERIFY(doc.Modified);
     QCOMPARE(doc.RedoName(), QStringLiteral("Key Function"));
     QVERIFY(doc.Undo());
-    QVERIFY(AppState.Image == withStamp(blank));
+    QVERIFY(doc.Image == withStamp(blank));
     QVERIFY(!doc.Undo() && !doc.CanUndo());
     QVERIFY(doc.Redo() && doc.Redo());
-    QVERIFY(AppState.Image == withStamp(two));
-    QVERIFY(!AppState.Modified);   // back at the saved state
+    QVERIFY(doc.Image == withStamp(two));
+    QVERIFY(!doc.Modified);   // back at the saved state
     QVERIFY(!doc.Redo());
 
     QVERIFY(doc.Undo());
     QVERIFY(change(QStringLiteral("Channel 2"), [](TImage &i) { NewChannel(i, 2, QStringLiteral("451")); }));
     QVERIFY(!doc.CanRedo());
     QVERIFY(doc.Undo());
-    QVERIFY(AppState.Image == withStamp(one));
-    QVERIFY(AppState.Modified);   // the saved state went with the step that was dropped
+    QVERIFY(doc.Image == withStamp(one));
+    QVERIFY(doc.Modified);   // the saved state went with the step that was dropped
     QVERIFY(told >= 10);
 
     // Typing joins the last step of its name: one undo takes all the keys back.
-    const TImage typedFrom = AppState.Image;
+    const TImage typedFrom = doc.Image;
     for (const char *serial : {"A", "AB", "ABC"})
       QVERIFY(change(QStringLiteral("Radio Information"), [serial](TImage &i) {
         i.SetText(Layout::Serial, Layout::SerialWidth, QString::fromLatin1(serial));
       }));
     QVERIFY(doc.Undo());
-    QVERIFY(AppState.Image != typedFrom);   // without merge: three steps
+    QVERIFY(doc.Image != typedFrom);   // without merge: three steps
     QVERIFY(doc.Undo() && doc.Undo());
-    QVERIFY(AppState.Image == typedFrom);
+    QVERIFY(doc.Image == typedFrom);
     for (const char *serial : {"A", "AB", "ABC"}) {
-      const TImage before = AppState.Image;
-      AppState.Image.SetText(Layout::Serial, Layout::SerialWidth, QString::fromLatin1(serial));
+      const TImage before = doc.Image;
+      doc.Image.SetText(Layout::Serial, Layout::SerialWidth, QString::fromLatin1(serial));
       QVERIFY(doc.Record(QStringLiteral("Radio Information"), before, true));
     }
     QVERIFY(doc.Undo());
-    QVERIFY(AppState.Image == typedFrom);
+    QVERIFY(doc.Image == typedFrom);
     QCOMPARE(doc.UndoName(), QStringLiteral("Channel 1 RX Frequency"));
 
     doc.New();
-    QVERIFY(!doc.CanUndo() && !doc.CanRedo() && !AppState.Modified);
-    doc.ApplyRead(AppState.Image.Bytes(Layout::RadioStart, Layout::RadioSize));
-    QVERIFY(!doc.CanUndo() && AppState.Modified);
-    doc.HistoryChanged = nullptr;
+    QVERIFY(!doc.CanUndo() && !doc.CanRedo() && !doc.Modified);
+    doc.ApplyRead(doc.Image.Bytes(Layout::RadioStart, Layout::RadioSize));
+    QVERIFY(!doc.CanUndo() && doc.Modified);
   }
 
   // Unsaved work kept on a signal comes back as it was: the same bytes, the model and band of

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "identity/InfoMsg.h"
 #include "identity/PassWord.h"
+#include "core/ReportRows.h"
 #include <QCheckBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -33,7 +34,6 @@ class TstIdentityWindows : public QObject {
   Q_OBJECT
 private slots:
   void infoOfBlankImage();
-  void infoReportHeader();
   void serialTyped_data();
   void serialTyped();
   void serialStoredAsShown();
@@ -67,22 +67,6 @@ void TstIdentityWindows::infoOfBlankImage() {
   TfInfoMsg again;
   again.show();
   QCOMPARE(again.cxRadioTime->text(), QString("65535-255-255 255:255:255"));
-}
-
-// The header record of the printed report, from a window made only for it.
-void TstIdentityWindows::infoReportHeader() {
-  TFreshState state;
-  AppState.Image.SetText(Layout::Serial, Layout::SerialWidth, "SN-42");
-  TReportTables tables;
-  TfInfoMsg().AddReportRows(tables);
-  QCOMPARE(int(tables.myMain.size()), 1);
-  const TReportMain &m = tables.myMain.front();
-  QCOMPARE(m.Title, QString("ZL-6405s"));
-  QCOMPARE(QStringList({m.AField, m.AValue, m.BField, m.BValue, m.CField, m.CValue}),
-           QStringList({"Model Type", AppState.ModelName, "Frequency[MHz]", "450 - 470MHz", "Serial Number",
-                        "SN 42" + QString(11, ' ')}));
-  QVERIFY(tables.myAdo.empty());
-  QVERIFY(!AppState.Modified);
 }
 
 void TstIdentityWindows::serialTyped_data() {
@@ -132,7 +116,7 @@ void TstIdentityWindows::serialShownAsStored() {
   view.show();
   QCOMPARE(view.cxSerial->text(), "sN9x 1" + QString(10, ' '));
   TReportTables tables;
-  view.AddReportRows(tables);
+  BuildReportTables(tables, AppState.Image, AppState.ChannelCount);
   QCOMPARE(tables.myMain.front().CValue, "sN9x 1" + QString(10, ' '));
   QVERIFY(!AppState.Modified);
   view.cxSerial->setSelection(2, 1);

@@ -1,6 +1,7 @@
 // The key, VOX and optional-function views over the function-settings bytes of the image.
 #include "TestSupport.h"
 #include "core/Language.h"
+#include "core/ReportRows.h"
 #include "functions/KeyFun.h"
 #include "functions/OptFun.h"
 #include "functions/VoxFun.h"
@@ -51,7 +52,6 @@ class TstSettingViews : public QObject {
 private slots:
   void blankImage_data();
   void blankImage();
-  void reportRowsOfBlankImage();
   void controlWrites_data();
   void controlWrites();
   void everyByteRewritten();
@@ -90,37 +90,6 @@ void TstSettingViews::blankImage() {
     QCOMPARE(name + '=' + Shown(control), pair);
   }
   QVERIFY(AppState.Image == before);
-  QVERIFY(!AppState.Modified);
-}
-
-// The rows the printed report takes from the three views, in the order it asks them, each view
-// made only for its rows and never shown.
-void TstSettingViews::reportRowsOfBlankImage() {
-  TFreshState state;
-  TReportTables tables;
-  TfKeyFun().AddReportRows(tables);
-  TfVoxFun().AddReportRows(tables);
-  TfOptFun().AddReportRows(tables);
-  const QStringList expected = {
-      "9|Key Function|Side Key|Monmome||",
-      "9|Vox Function|VOX Function|Closed||",
-      "9|Vox Function|VOX Gain Level|5||",
-      "9|Vox Function|VOX Inhibit OnReceive|Opened||",
-      "9|Optional Function|Squelch level|5||",
-      "9|Optional Function|TX Time Out|180||",
-      "9|Optional Function|Voice|On||",
-      "9|Optional Function|Voice Annunciation|Chinese||",
-      "9|Optional Function|Scan|Off||",
-      "9|Optional Function|FM Function|Turn on||",
-      "9|Optional Function|Incept Alarm|Off||",
-      "9|Optional Function|Epilogue|Type-1||",
-      "9|Optional Function|Battery Save|1:4||",
-      "9|Optional Function|Clew Voice|Opened||",
-      "9|Optional Function|High Vol Inhibit Tx|Opened||",
-      "9|Optional Function|Low Vol Inhibit Tx|Opened||",
-  };
-  QCOMPARE(Rows(tables), expected);
-  QVERIFY(tables.myMain.empty());
   QVERIFY(!AppState.Modified);
 }
 
@@ -275,13 +244,14 @@ void TstSettingViews::translatedView() {
   file.close();
   AppState.LanguageName = "Test";
   AppState.LanguageIndex = 1;
-  TReportTables tables;
   TfOptFun view;
-  view.AddReportRows(tables);
+  view.LoadFromImage();
+  TReportTables tables;
+  BuildReportTables(tables, AppState.Image, AppState.ChannelCount);
   QCOMPARE(view.cbTxTimeout->itemText(0), QString("Aus"));
   QCOMPARE(view.cbTxTimeout->itemText(6), QString("180"));   // tag -3: only the first entry
   QCOMPARE(view.cbSQvelch->itemText(5), QString("5"));       // tag -2: none
-  const QStringList rows = Rows(tables);
+  const QStringList rows = Rows(tables).mid(4);   // after the key and VOX rows
   QCOMPARE(rows.value(0), QString("9|Optionen|Rauschsperre|5||"));
   QCOMPARE(rows.value(1), QString("9|Optionen|Sendezeit|180||"));
   QCOMPARE(rows.value(2), QString("9|Optionen|Voice|Ein||"));

@@ -22,7 +22,13 @@ QByteArray ReadHexFixture(const QString &name) {
   return QByteArray::fromHex(hex);
 }
 TImage &Img() { return AppState.Image; }
-QByteArray Record(int n) { return Img().Bytes(TChannelRecord::Offset(n), TChannelRecord::Size); }
+QByteArray Record(const TImage &image, int n) { return image.Bytes(TChannelRecord::Offset(n), TChannelRecord::Size); }
+// A new image of the UHF model, as File New makes it.
+TImage NewUhfImage() {
+  TImage image;
+  NewImage(image, QStringLiteral("6405"), 0xF4, QStringLiteral("2026-05-09 08:07:06"));
+  return image;
+}
 }
 
 class TestImage : public QObject {
@@ -49,10 +55,10 @@ private slots:
     QTest::newRow("blank") << QByteArray::fromHex("FFFFFFFFFFFFFF") << "65535-255-255 255:255:255";
   }
   void writeTimeText() {
-    TFreshState state;
     QFETCH(QByteArray, bytes);
-    Img().SetBytes(Layout::WriteTime, bytes);
-    QTEST(WriteTimeText(), "text");
+    TImage image = NewUhfImage();
+    image.SetBytes(Layout::WriteTime, bytes);
+    QTEST(WriteTimeText(image), "text");
   }
 
   void fixImage_data() {
@@ -79,18 +85,18 @@ private slots:
     QTest::newRow("band code put back") << 341 << 0x12 << 0xF4;
   }
   void fixImage() {
-    TFreshState state;
     QFETCH(int, offset);
     QFETCH(int, before);
-    Img().SetByte(offset, quint8(before));
-    FixImage();
-    QTEST(int(Img().Byte(offset)), "after");
+    TImage image = NewUhfImage();
+    image.SetByte(offset, quint8(before));
+    FixImage(image, 0xF4);
+    QTEST(int(image.Byte(offset)), "after");
   }
 
   void readChannel() {
-    TFreshState state;
-    Img().SetBytes(TChannelRecord::Offset(1), QByteArray::fromHex("00250146 FFFFFFFF 8508 2380 F5 FFFFFF"));
-    TChannel ch = ReadChannel(1);
+    TImage image = NewUhfImage();
+    image.SetBytes(TChannelRecord::Offset(1), QByteArray::fromHex("00250146 FFFFFFFF 8508 2380 F5 FFFFFF"));
+    TChannel ch = ReadChannel(image, 1);
     QVERIFY(ch.Present);
     QCOMPARE(ch.Rx, 460.125);
     QCOMPARE(ch.Tx, -1.0);
@@ -101,8 +107,8 @@ private slots:
       if (f.Member) QCOMPARE(int(ch.*f.Member), flags[f.Bit]);
     QVERIFY(ch.BusyLockOff && !ch.HighPower && ch.Narrow && ch.ScanOff);
     // An empty record reads as empty whatever its other bytes hold.
-    Img().SetBytes(TChannelRecord::Offset(16), QByteArray::fromHex("0025014F 00250146 8508 2380 00 000000"));
-    QVERIFY(!ReadChannel(16).Present);
+    image.SetBytes(TChannelRecord::Offset(16), QByteArray::fromHex("0025014F 00250146 8508 2380 00 000000"));
+    QVERIFY(!ReadChannel(image, 16).Present);
     QCOMPARE(TChannelRecord::Offset(16), 272);
   }
 
@@ -123,23 +129,23 @@ private slots:
     QTest::newRow("not exactly 1") << int(WhisperOffBit) << "1 " << QByteArray::fromHex("00250146 00250146 8508 2380 7B 123456");
   }
   void writeChannelField() {
-    TFreshState state;
     QFETCH(int, field);
     QFETCH(QString, text);
-    Img().SetBytes(TChannelRecord::Offset(3), QByteArray::fromHex("00250146 00250146 8508 2380 FB 123456"));
-    const QByteArray before2 = Record(2), before4 = Record(4);
-    QVERIFY(WriteChannelField(3, TChannelField(field), text));
-    QTEST(Record(3), "record");
-    QCOMPARE(Record(2), before2);   // neighbours untouched
-    QCOMPARE(Record(4), before4);
+    TImage image = NewUhfImage();
+    image.SetBytes(TChannelRecord::Offset(3), QByteArray::fromHex("00250146 00250146 8508 2380 FB 123456"));
+    const QByteArray before2 = Record(image, 2), before4 = Record(image, 4);
+    QVERIFY(WriteChannelField(image, 3, TChannelField(field), text));
+    QTEST(Record(image, 3), "record");
+    QCOMPARE(Record(image, 2), before2);   // neighbours untouched
+    QCOMPARE(Record(image, 4), before4);
   }
 
   void writeChannelFieldRefusesGarbage() {
-    TFreshState state;
-    const TImage before = Img();
-    QVERIFY(!WriteChannelField(1, RxFreq, "12x"));
-    QVERIFY(!WriteChannelField(1, RxTone, "abc"));
-    QVERIFY(Img() == before);
+    TImage image = NewUhfImage();
+    const TImage before = image;
+    QVERIFY(!WriteChannelField(image, 1, RxFreq, "12x"));
+    QVERIFY(!WriteChannelField(image, 1, RxTone, "abc"));
+    QVERIFY(image == before);
   }
 
   void imageAccessIsBoundsChecked() {
@@ -171,18 +177,19 @@ private slots:
   }
 
   void functionSettingTexts() {
-    TFreshState state;
+    TFreshState state;   // the Opened and Closed texts
+    TImage image = NewUhfImage();
     QString rows;
     for (const auto &s : FunctionSettings())
-      if (!s.Hidden) rows += s.Caption + '=' + SettingValueText(s, Img()) + ';';
+      if (!s.Hidden) rows += s.Caption + '=' + SettingValueText(s, image) + ';';
     QCOMPARE(rows, QString("Side Key=Monmome;VOX Function=Closed;VOX Gain Level=5;VOX Inhibit OnReceive=Opened;"
                            "Squelch level=5;TX Time Out=180;Voice=On;Voice Annunciation=Chinese;Scan=Off;"
                            "FM Function=Turn on;Incept Alarm=Off;Epilogue=Type-1;Battery Save=1:4;"
                            "Clew Voice=Opened;High Vol Inhibit Tx=Opened;Low Vol Inhibit Tx=Opened;"));
-    Img().SetByte(TFunctionByte::TxTimeout, 20);   // beyond the list
-    QCOMPARE(SettingValueText(*FindFunctionSetting("cbTxTimeout"), Img()), QString());
-    Img().SetByte(TFunctionByte::HighVolInhibit, 2);   // only exactly 1 is ticked
-    QCOMPARE(SettingValueText(*FindFunctionSetting("cbVolhigh"), Img()), QString("Closed"));
+    image.SetByte(TFunctionByte::TxTimeout, 20);   // beyond the list
+    QCOMPARE(SettingValueText(*FindFunctionSetting("cbTxTimeout"), image), QString());
+    image.SetByte(TFunctionByte::HighVolInhibit, 2);   // only exactly 1 is ticked
+    QCOMPARE(SettingValueText(*FindFunctionSetting("cbVolhigh"), image), QString("Closed"));
   }
 
   // The file a fresh program saves, byte for byte against the documented layout.
@@ -307,13 +314,15 @@ private slots:
   // Bytes after the 448th are ignored.
   void openIgnoresBytesAfterTheImage() {
     TFreshState state;
-    QByteArray file = AppState.Document.FileBytes();
+    TDocument doc;
+    doc.Image = NewUhfImage();
+    QByteArray file = doc.FileBytes();
     file[32] = 0x00;     // image 32: channel 1, byte 0
     file[447] = 0x5A;    // the image's last byte
     WriteFile(state.Path("long.dat"), file + QByteArray(100, 0x42));
-    QCOMPARE(AppState.Document.Open(state.Path("long.dat"), nullptr), TOpenResult::Ok);
-    QCOMPARE(Img().Byte(32), quint8(0x00));
-    QCOMPARE(Img().Byte(447), quint8(0x5A));
+    QCOMPARE(doc.Open(state.Path("long.dat"), nullptr), TOpenResult::Ok);
+    QCOMPARE(doc.Image.Byte(32), quint8(0x00));
+    QCOMPARE(doc.Image.Byte(447), quint8(0x5A));
   }
 
   // Saving replaces regular files only; a link to one is followed and stays a link.
@@ -340,20 +349,22 @@ private slots:
     if (kind == "folder") QVERIFY(QDir().mkdir(path));
     struct stat before{};
     QCOMPARE(::lstat(name.constData(), &before), 0);
-    AppState.Modified = true;
+    TDocument doc;
+    doc.Image = NewUhfImage();
+    doc.Modified = true;
     QString error;
-    const bool saved = AppState.Document.SaveTo(path, &error);
+    const bool saved = doc.SaveTo(path, &error);
     struct stat after{};
     QCOMPARE(::lstat(name.constData(), &after), 0);
     QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);   // still a link, FIFO or folder
     if (reason.isEmpty()) {
       QVERIFY2(saved, qPrintable(error));
       QCOMPARE(ReadFile(path).size(), 448);
-      QVERIFY(!AppState.Modified);
+      QVERIFY(!doc.Modified);
     } else {
       QVERIFY(!saved);
       QCOMPARE(error, QStringLiteral("Cannot save \"%1\": %2; it is left as it is").arg(path, reason));
-      QVERIFY(AppState.Modified);
+      QVERIFY(doc.Modified);
     }
   }
 
@@ -362,7 +373,9 @@ private slots:
     TFreshState state;
     const QString path = state.Path("keep.dat");
     WriteFile(path, "old contents");
-    AppState.Modified = true;
+    TDocument doc;
+    doc.Image = NewUhfImage();
+    doc.Modified = true;
     QString error;
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
@@ -370,22 +383,24 @@ private slots:
     rlimit small = old;
     small.rlim_cur = 100;
     setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved = AppState.Document.SaveTo(path, &error);
+    const bool saved = doc.SaveTo(path, &error);
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, oldSignal);
     QVERIFY(!saved);
     QVERIFY(error.contains(path));
     QCOMPARE(ReadFile(path), QByteArray("old contents"));
-    QVERIFY(AppState.Modified);
+    QVERIFY(doc.Modified);
   }
 
   void saveToMissingDirectoryFails() {
     TFreshState state;
-    AppState.Modified = true;
+    TDocument doc;
+    doc.Image = NewUhfImage();
+    doc.Modified = true;
     QString error;
-    QVERIFY(!AppState.Document.SaveTo(state.Path("no/such/dir/x.dat"), &error));
+    QVERIFY(!doc.SaveTo(state.Path("no/such/dir/x.dat"), &error));
     QVERIFY(!error.isEmpty());
-    QVERIFY(AppState.Modified);
+    QVERIFY(doc.Modified);
   }
 };
 

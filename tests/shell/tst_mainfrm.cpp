@@ -739,30 +739,30 @@ private slots:
     Start();
     W->OpenChild(Cmd::KeyFun);
     const int windows = OpenSubWindows(*W);
-    W->BuildReport();
+    TReportTables tables = W->BuildReport();
     QCOMPARE(OpenSubWindows(*W), windows);   // views made for the report are gone again
     QVERIFY(W->Child(Cmd::KeyFun) && !W->Child(Cmd::OptFun));
     QVERIFY(!AppState.Modified);
-    QCOMPARE(int(ReportTables.myMain.size()), 1);
-    QCOMPARE(ReportTables.myMain[0].Title, QStringLiteral("ZL-6405s"));
-    QCOMPARE(ReportTables.myMain[0].BValue, QStringLiteral("450 - 470MHz"));
+    QCOMPARE(int(tables.myMain.size()), 1);
+    QCOMPARE(tables.myMain[0].Title, QStringLiteral("ZL-6405s"));
+    QCOMPARE(tables.myMain[0].BValue, QStringLiteral("450 - 470MHz"));
     // A blank image: one page of 16 function settings, one page with the empty channel row.
-    QCOMPARE(int(ReportTables.myAdo.size()), 17);
-    QCOMPARE(ReportTables.myAdo[0].TypeName, QStringLiteral("Key Function"));
-    QCOMPARE(ReportTables.myAdo[16].TypeName, QStringLiteral("Channel Information"));
-    QList<TReportPage> pages = PaginateReport(ReportTables);
+    QCOMPARE(int(tables.myAdo.size()), 17);
+    QCOMPARE(tables.myAdo[0].TypeName, QStringLiteral("Key Function"));
+    QCOMPARE(tables.myAdo[16].TypeName, QStringLiteral("Channel Information"));
+    QList<TReportPage> pages = PaginateReport(tables);
     QCOMPARE(pages.size(), 2);
     QCOMPARE(pages[0].size(), 17);
     QCOMPARE(pages[0][0].Kind, TReportLine::GroupHeader);
     QCOMPARE(pages[1].size(), 2);
     // One used channel adds six lines; building again starts from empty tables.
     TypeRx(*W, 4, QStringLiteral("460.0125"));
-    W->BuildReport();
-    QCOMPARE(int(ReportTables.myAdo.size()), 23);
-    QCOMPARE(ReportTables.myAdo[17].AField, QStringLiteral("Channel No.4"));
+    tables = W->BuildReport();
+    QCOMPARE(int(tables.myAdo.size()), 23);
+    QCOMPARE(tables.myAdo[17].AField, QStringLiteral("Channel No.4"));
     QPdfWriter pdf(State->Path(QStringLiteral("report.pdf")));
     SetReportPageLayout(&pdf);
-    QCOMPARE(RenderReport(&pdf, ReportTables), 2);
+    QCOMPARE(RenderReport(&pdf, tables), 2);
   }
 
   // A compiled help file goes to the system's viewer; without a viewer for it the manual opens in
