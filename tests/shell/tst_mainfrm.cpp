@@ -740,7 +740,7 @@ private slots:
     W->OpenChild(Cmd::KeyFun);
     const int windows = OpenSubWindows(*W);
     TReportTables tables = W->BuildReport();
-    QCOMPARE(OpenSubWindows(*W), windows);   // views made for the report are gone again
+    QCOMPARE(OpenSubWindows(*W), windows);   // building the report opens no window
     QVERIFY(W->Child(Cmd::KeyFun) && !W->Child(Cmd::OptFun));
     QVERIFY(!AppState.Modified);
     QCOMPARE(int(tables.myMain.size()), 1);
