@@ -793,6 +793,7 @@ void TfMainFrm::ChangeLanguage() {
   d.exec();
   if (!d.Changed) return;
   LoadMessages(AppState.LanguageName);
+  TranslateQtTexts(AppState.LanguageName);
   TranslateForm(this, AppState.LanguageName, true);
   UpdateStatus();
   CloseAllChildren();

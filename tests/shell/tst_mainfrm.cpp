@@ -17,7 +17,11 @@
 #include "shell/Pictures.h"
 #include "shell/Report.h"
 #include "shell/SetLanguage.h"
+#include "ui/MsgBox.h"
 #include "ui/TranslateForm.h"
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -582,6 +586,57 @@ private slots:
     QCOMPARE(W->ChInfo()->gvData->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Empfang"));
     QCOMPARE(OpenSubWindows(*W), 1);
     QVERIFY(AppState.Modified);   // unsaved channel edits are still asked about at exit
+  }
+
+  // Qt's own texts follow the language switch: the buttons of the program's message box, a file
+  // dialog, the print preview; switching back gives Qt's English again.
+  void qtTextsFollowTheLanguage() {
+    WriteFile(State->Path(QStringLiteral("SysInfo.Ini")),
+              "[SysInfo]\nLanguage=English|Chinese\nEnglish=English|Chinese\n");
+    for (const char *file : {"English.Ini", "Chinese.Ini"})
+      QVERIFY(QFile::copy(QStringLiteral(ZL_RESOURCES "/") + QLatin1String(file), State->Path(QLatin1String(file))));
+    LoadSettings();
+    Start();
+    const TMsgHandler script = SetMsgHandler(nullptr);
+    InstallMessageBox();
+    const auto restore = qScopeGuard([&script] {
+      SetMsgHandler(script);
+      TranslateQtTexts(QStringLiteral("English"));
+    });
+    const auto switchTo = [this](int index) {
+      OnModal<TfSetLanguage>([index](TfSetLanguage *d) {
+        d->cbLanguage->setCurrentIndex(index);
+        d->btnOk->click();
+      });
+      W->RunCommand(Cmd::Language);
+    };
+    // The texts of a question box with details, and of a file dialog and the print preview.
+    const auto qtTexts = [this] {
+      QStringList texts;
+      OnModal<QMessageBox>([&texts](QMessageBox *box) {
+        for (QAbstractButton *b : box->buttons()) texts << b->text();
+        box->button(QMessageBox::No)->click();
+      });
+      ShowMsg(Messages.Confirmation, Messages.ExitProgram, MsgQuestion, QStringLiteral("details"));
+      QFileDialog files(W.get());
+      files.setOption(QFileDialog::DontUseNativeDialog);
+      texts << files.findChild<QLabel *>(QStringLiteral("fileTypeLabel"))->text();
+      OnModal<QPrintPreviewDialog>([&texts](QPrintPreviewDialog *d) {
+        texts << d->windowTitle();
+        d->reject();
+      });
+      W->RunCommand(Cmd::Preview);
+      return texts;
+    };
+    const auto sorted = [](QStringList l) { l.sort(); return l; };
+    switchTo(1);
+    QCOMPARE(AppState.LanguageName, QStringLiteral("Chinese"));
+    QCOMPARE(sorted(qtTexts()), sorted({QStringLiteral("是(&Y)"), QStringLiteral("否(&N)"), QStringLiteral("显示详情..."),
+                                       QStringLiteral("文件类型："), QStringLiteral("打印预览")}));
+    switchTo(0);
+    QCOMPARE(AppState.LanguageName, QStringLiteral("English"));
+    QCOMPARE(sorted(qtTexts()), sorted({QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Show Details..."),
+                                       QStringLiteral("Files of type:"), QStringLiteral("Print Preview")}));
   }
 
   void navigator() {
