@@ -727,6 +727,7 @@ void TfMainFrm::PrintReport(bool preview) {
   BuildReport();
   QPrinter printer(QPrinter::HighResolution);
   SetReportPageLayout(&printer);
+  printer.setDocName(ReportDocumentTitle(AppState.ModelName, AppState.Document.FileName));
   if (preview) {
     QPrintPreviewDialog dialog(&printer, this);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
