@@ -1,9 +1,11 @@
 // ZL-6405s programming software: the desktop program.
+#include "core/AllClass.h"
 #include "core/AppPaths.h"
 #include "core/Maindb.h"
 #include "core/SignalWatch.h"
 #include "shell/MainFrm.h"
 #include "ui/MsgBox.h"
+#include "ui/TranslateForm.h"
 #include "StartupProbe.h"
 #include <QApplication>
 #include <csignal>
@@ -46,6 +48,8 @@ int main(int argc, char **argv) {
   QApplication::setApplicationName(QStringLiteral("ZL-6405s"));
   InstallMessageBox();
   DataModuleCreate();
+  // Qt's buttons and dialogs speak the language whose messages were just loaded.
+  TranslateQtTexts(AppState.LanguageName);
   int result;
   {
     TfMainFrm mainFrm;

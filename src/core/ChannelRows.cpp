@@ -163,16 +163,17 @@ QString ToneWarning(const QString &typed, const TEntryVerdict &entry) {
 
 void AddChannelReportRows(TReportTables &tables, const TImage &image, int channelCount, const TChannelTexts &texts) {
   const QString group = Messages.Channel + Messages.Info;
-  const auto add = [&](const QString &a, const QString &av, const QString &b, const QString &bv) {
-    tables.myAdo.push_back({ReportChannelGroup, group, a, av, b, bv});
+  const auto add = [&](const QString &a, const QString &av, const QString &b, const QString &bv, bool keep) {
+    tables.myAdo.push_back({ReportChannelGroup, group, a, av, b, bv, keep});
   };
-  add({}, {}, {}, {});
+  add({}, {}, {}, {}, false);
   for (int n = 1; n <= channelCount; ++n) {
     const QStringList row = ChannelRowTexts(image, n, texts);
     if (row[ColRx].isEmpty()) continue;
-    add(texts.Titles.value(ColNo) + row[ColNo], {}, {}, {});
+    add(texts.Titles.value(ColNo) + row[ColNo], {}, {}, {}, false);
+    // A channel's values are never split from its number by a page break.
     for (int c = ColRx; c + 1 < ChannelColumnCount; c += 2)
-      add(texts.Titles.value(c), row[c], texts.Titles.value(c + 1), row[c + 1]);
+      add(texts.Titles.value(c), row[c], texts.Titles.value(c + 1), row[c + 1], true);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/IniFile.h"
 #include "core/ShowMsg.h"
+#include <QLocale>
 #include <memory>
 
 TLanguage Messages;
@@ -53,6 +54,33 @@ void LoadMessages(const QString &languageName) {
                                           QString::fromLatin1(k.BuiltIn));
   ReportNotLoaded(*ini);
   LoadedLanguage = std::move(ini);
+}
+
+// A language file is known only by its name, which a user adding one picks freely. Qt's texts
+// follow that name when it is a locale code ("zh_CN", "pt_BR", "de"), a language's English name
+// ("Chinese", "German") or its own name ("Deutsch"); a language name stands for its main country
+// (Chinese: zh_CN, simplified, as the shipped Chinese file is written). English, and a name that
+// is none of these, keep Qt's built-in English. Only Qt's texts change: numbers and dates are
+// still written the one way the data files and fields expect.
+QString QtLocaleName(const QString &languageName) {
+  const QString name = languageName.trimmed();
+  if (name.isEmpty()) return QString();
+  QLocale locale(QLocale::C);
+  const QString code = name.section('_', 0, 0).section('-', 0, 0).toLower();
+  if (QLocale::codeToLanguage(code) != QLocale::AnyLanguage) {
+    locale = QLocale(name);
+  } else {
+    for (int l = QLocale::C + 1; l <= QLocale::LastLanguage && locale.language() == QLocale::C; ++l) {
+      const auto language = QLocale::Language(l);
+      const QLocale candidate(language);
+      if (candidate.language() != language) continue;   // no locale data for it
+      if (QLocale::languageToString(language).compare(name, Qt::CaseInsensitive) == 0 ||
+          candidate.nativeLanguageName().compare(name, Qt::CaseInsensitive) == 0)
+        locale = candidate;
+    }
+  }
+  if (locale.language() == QLocale::C || locale.language() == QLocale::English) return QString();
+  return locale.name();
 }
 
 QString LangText(const char *key, const char *builtIn) {

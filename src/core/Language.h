@@ -23,6 +23,9 @@ const TMessageKey *MessageKeys(int &count);
 
 QString LanguageFilePath(const QString &languageName);   // name + ".Ini" in the first data folder holding it
 void LoadMessages(const QString &languageName);
+// The locale whose Qt translations (standard buttons, file and print dialogs) go with a language
+// file, as "zh_CN"; empty when Qt's built-in English fits (English, or a name not recognised).
+QString QtLocaleName(const QString &languageName);
 // A message beyond the fixed catalogue above: key's text from the [Language] section of the
 // language file last loaded, or builtIn (English) when no language file is loaded or it lacks
 // the key. Every key used here is in both language files.

@@ -9,6 +9,7 @@ struct TReportMain {   // myMain: one record per report
 struct TReportRow {    // myAdo: one record per printed line
   int TypeID = 0;
   QString TypeName, AField, AValue, BField, BValue;
+  bool KeepWithPrevious = false;   // printed on the same page as the line before (a channel's lines)
 };
 constexpr int ReportFunctionGroup = 9, ReportChannelGroup = 8;
 

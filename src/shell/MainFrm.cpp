@@ -738,6 +738,7 @@ void TfMainFrm::PrintReport(bool preview) {
   const TReportTables tables = BuildReport();
   QPrinter printer(QPrinter::HighResolution);
   SetReportPageLayout(&printer);
+  printer.setDocName(ReportDocumentTitle(AppState.ModelName, AppState.Document.FileName));
   if (preview) {
     QPrintPreviewDialog dialog(&printer, this);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
@@ -804,6 +805,7 @@ void TfMainFrm::ChangeLanguage() {
   d.exec();
   if (!d.Changed) return;
   LoadMessages(AppState.LanguageName);
+  TranslateQtTexts(AppState.LanguageName);
   TranslateForm(this, AppState.LanguageName, true);
   UpdateStatus();
   CloseAllChildren();

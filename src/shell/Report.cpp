@@ -1,5 +1,6 @@
 #include "shell/Report.h"
 #include "core/Clock.h"
+#include <QFileInfo>
 #include <QFont>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -39,23 +40,40 @@ public:
 }
 
 QList<TReportPage> PaginateReport(const TReportTables &tables) {
+  const std::vector<TReportRow> &rows = tables.myAdo;
+  const size_t count = rows.size();
   QList<TReportPage> pages;
   double used = 0;
-  for (int i = 0; i < int(tables.myAdo.size()); ++i) {
-    const bool newGroup = i == 0 || tables.myAdo[size_t(i)].TypeID != tables.myAdo[size_t(i - 1)].TypeID;
-    if (newGroup || used + DetailHeight > BodyHeight) {
+  for (size_t i = 0; i < count;) {
+    const bool newGroup = i == 0 || rows[i].TypeID != rows[i - 1].TypeID;
+    // The lines that must stay together (a channel's): they start a new page when they do not fit.
+    size_t end = i + 1;
+    while (end < count && rows[end].KeepWithPrevious && rows[end].TypeID == rows[i].TypeID) ++end;
+    const double height = (newGroup ? GroupHeight : 0) + double(end - i) * DetailHeight;
+    if (newGroup || used + height > BodyHeight) {
       pages.append(TReportPage());
       used = 0;
     }
     if (newGroup) {
-      pages.last().append({TReportLine::GroupHeader, i});
+      pages.last().append({TReportLine::GroupHeader, int(i)});
       used += GroupHeight;
     }
-    pages.last().append({TReportLine::Detail, i});
-    used += DetailHeight;
+    for (; i < end; ++i) {
+      if (used + DetailHeight > BodyHeight) {   // only lines taller together than a page are split
+        pages.append(TReportPage());
+        used = 0;
+      }
+      pages.last().append({TReportLine::Detail, int(i)});
+      used += DetailHeight;
+    }
   }
   if (pages.isEmpty()) pages.append(TReportPage());   // the page header alone
   return pages;
+}
+
+QString ReportDocumentTitle(const QString &model, const QString &dataFile) {
+  if (dataFile.isEmpty()) return model;
+  return model + QStringLiteral(" - ") + QFileInfo(dataFile).fileName();
 }
 
 void SetReportPageLayout(QPagedPaintDevice *device) {

@@ -3,6 +3,7 @@
 // pages with a page header, group headings, detail lines and a page number.
 #include "core/ReportTables.h"
 #include <QList>
+#include <QString>
 
 class QPagedPaintDevice;
 
@@ -12,8 +13,12 @@ struct TReportLine {
 };
 using TReportPage = QList<TReportLine>;
 
-// Splits the rows into pages: every group (a run of rows with one TypeID) starts a page of its own.
+// Splits the rows into pages: every group (a run of rows with one TypeID) starts a page of its own,
+// and the lines of one channel (a row and those kept with it) are on one page.
 QList<TReportPage> PaginateReport(const TReportTables &tables);
+// The printed document's title (the PDF title, the print job's name): the model and the data
+// file's name, the model alone for a document never saved.
+QString ReportDocumentTitle(const QString &model, const QString &dataFile);
 // Sets the report's page (Letter, portrait, its margins) on a printer or PDF writer.
 void SetReportPageLayout(QPagedPaintDevice *device);
 // Draws every page onto the device; returns the number of pages drawn.

@@ -3,6 +3,10 @@
 #include "core/IniFile.h"
 #include "core/Language.h"
 #include <QAction>
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,6 +20,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 int Tag(const QObject *o) { return o->property("tag").toInt(); }
@@ -107,4 +114,32 @@ void TranslateForm(QWidget *form, const QString &languageName, bool withLists) {
 
 void TranslateIfSelected(QWidget *form, bool withLists) {
   if (AppState.LanguageIndex > 0) TranslateForm(form, AppState.LanguageName, withLists);
+}
+
+namespace {
+// Qt's catalogues with texts the program shows: buttons and dialogs, and the serial port's errors.
+const char *const QtCatalogues[] = {"qtbase", "qtserialport"};
+std::vector<std::unique_ptr<QTranslator>> &QtTranslators() {
+  static std::vector<std::unique_ptr<QTranslator>> installed;
+  return installed;
+}
+}
+
+bool TranslateQtTexts(const QString &languageName) {
+  auto &installed = QtTranslators();
+  for (const auto &t : installed) QCoreApplication::removeTranslator(t.get());
+  installed.clear();
+  const QString localeName = QtLocaleName(languageName);
+  if (localeName.isEmpty()) return true;
+  const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  for (const char *catalogue : QtCatalogues) {
+    auto t = std::make_unique<QTranslator>();
+    if (!t->load(QLocale(localeName), QString::fromLatin1(catalogue), QStringLiteral("_"), dir)) continue;
+    QCoreApplication::installTranslator(t.get());
+    installed.push_back(std::move(t));
+  }
+  if (!installed.empty()) return true;
+  std::fprintf(stderr, "Qt's own texts stay in English: no Qt translation for %s in %s\n", qPrintable(localeName),
+               qPrintable(dir));
+  return false;
 }

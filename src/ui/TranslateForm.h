@@ -9,3 +9,9 @@ class QWidget;
 void TranslateForm(QWidget *form, const QString &languageName, bool withLists);
 // TranslateForm with the current language when LanguageIndex is above 0.
 void TranslateIfSelected(QWidget *form, bool withLists);
+
+// Qt's own texts (standard buttons, file dialogs, print preview) in the language's locale
+// (QtLocaleName), from Qt's installed translations; Qt's built-in English when it has none.
+// Replaces the translations of the language before. False when the language has a locale but
+// Qt's translations for it are not installed.
+bool TranslateQtTexts(const QString &languageName);

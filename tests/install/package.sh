@@ -13,9 +13,11 @@ deb=$(ls "$tmp"/pkg/*.deb)
 [ "$(basename "$deb")" = "zl6405s_1.0.0_$(dpkg --print-architecture).deb" ] || fail "package name $(basename "$deb")"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libqt6core6 libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins; do
+for lib in libc6 libqt6core6 libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins qt6-translations-l10n; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -qw fonts-wqy-microhei <<<"$recommends" || fail "Recommends lacks fonts-wqy-microhei: $recommends"
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in ./usr/bin/zl6405s ./usr/bin/zl6405s-cli ./usr/bin/zl6405s-virtual-radio \

@@ -17,7 +17,14 @@
 #include "shell/Pictures.h"
 #include "shell/Report.h"
 #include "shell/SetLanguage.h"
+#include "ui/MsgBox.h"
 #include "ui/TranslateForm.h"
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -585,6 +592,57 @@ private slots:
     QVERIFY(ShownTitle(*W).endsWith('*'));
   }
 
+  // Qt's own texts follow the language switch: the buttons of the program's message box, a file
+  // dialog, the print preview; switching back gives Qt's English again.
+  void qtTextsFollowTheLanguage() {
+    WriteFile(State->Path(QStringLiteral("SysInfo.Ini")),
+              "[SysInfo]\nLanguage=English|Chinese\nEnglish=English|Chinese\n");
+    for (const char *file : {"English.Ini", "Chinese.Ini"})
+      QVERIFY(QFile::copy(QStringLiteral(ZL_RESOURCES "/") + QLatin1String(file), State->Path(QLatin1String(file))));
+    LoadSettings();
+    Start();
+    const TMsgHandler script = SetMsgHandler(nullptr);
+    InstallMessageBox();
+    const auto restore = qScopeGuard([&script] {
+      SetMsgHandler(script);
+      TranslateQtTexts(QStringLiteral("English"));
+    });
+    const auto switchTo = [this](int index) {
+      OnModal<TfSetLanguage>([index](TfSetLanguage *d) {
+        d->cbLanguage->setCurrentIndex(index);
+        d->btnOk->click();
+      });
+      W->RunCommand(Cmd::Language);
+    };
+    // The texts of a question box with details, and of a file dialog and the print preview.
+    const auto qtTexts = [this] {
+      QStringList texts;
+      OnModal<QMessageBox>([&texts](QMessageBox *box) {
+        for (QAbstractButton *b : box->buttons()) texts << b->text();
+        box->button(QMessageBox::No)->click();
+      });
+      ShowMsg(Messages.Confirmation, Messages.ExitProgram, MsgQuestion, QStringLiteral("details"));
+      QFileDialog files(W.get());
+      files.setOption(QFileDialog::DontUseNativeDialog);
+      texts << files.findChild<QLabel *>(QStringLiteral("fileTypeLabel"))->text();
+      OnModal<QPrintPreviewDialog>([&texts](QPrintPreviewDialog *d) {
+        texts << d->windowTitle();
+        d->reject();
+      });
+      W->RunCommand(Cmd::Preview);
+      return texts;
+    };
+    const auto sorted = [](QStringList l) { l.sort(); return l; };
+    switchTo(1);
+    QCOMPARE(AppState.LanguageName, QStringLiteral("Chinese"));
+    QCOMPARE(sorted(qtTexts()), sorted({QStringLiteral("是(&Y)"), QStringLiteral("否(&N)"), QStringLiteral("显示详情..."),
+                                       QStringLiteral("文件类型："), QStringLiteral("打印预览: ZL-6405s(UHF)")}));
+    switchTo(0);
+    QCOMPARE(AppState.LanguageName, QStringLiteral("English"));
+    QCOMPARE(sorted(qtTexts()), sorted({QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Show Details..."),
+                                       QStringLiteral("Files of type:"), QStringLiteral("Print Preview: ZL-6405s(UHF)")}));
+  }
+
   void navigator() {
     Start();
     QTreeWidgetItem *node = W->ChannelNode(7);
@@ -763,6 +821,92 @@ private slots:
     QPdfWriter pdf(State->Path(QStringLiteral("report.pdf")));
     SetReportPageLayout(&pdf);
     QCOMPARE(RenderReport(&pdf, tables), 2);
+  }
+
+  // Pages hold at most 32 lines; a group starts a page; the lines kept together (a channel's six)
+  // share a page unless they are more than a page holds.
+  void reportPagination_data() {
+    QTest::addColumn<int>("settings");
+    QTest::addColumn<QList<int>>("blocks");   // lines of each block of the channel group
+    QTest::addColumn<int>("pages");
+    QTest::newRow("five channels fill a page") << 16 << QList<int>(5, 6) << 2;
+    QTest::newRow("a channel goes whole to the next page") << 16 << QList<int>{3, 6, 6, 6, 6, 6} << 3;
+    QTest::newRow("sixteen channels") << 16 << QList<int>(16, 6) << 5;
+    QTest::newRow("settings over a page") << 40 << QList<int>{6} << 3;
+    QTest::newRow("a block taller than a page") << 0 << QList<int>{3, 40} << 3;
+  }
+  void reportPagination() {
+    QFETCH(int, settings);
+    QFETCH(QList<int>, blocks);
+    QFETCH(int, pages);
+    TReportTables tables;
+    for (int i = 0; i < settings; ++i) tables.myAdo.push_back({ReportFunctionGroup, {}, {}, {}, {}, {}, false});
+    tables.myAdo.push_back({ReportChannelGroup, {}, {}, {}, {}, {}, false});
+    for (int lines : blocks)
+      for (int k = 0; k < lines; ++k) tables.myAdo.push_back({ReportChannelGroup, {}, {}, {}, {}, {}, k > 0});
+    const QList<TReportPage> laid = PaginateReport(tables);
+    QCOMPARE(laid.size(), pages);
+    std::vector<int> pageOf;
+    QList<int> headed;
+    for (int n = 0; n < laid.size(); ++n) {
+      QVERIFY(laid[n].size() <= 32);
+      for (int i = 0; i < laid[n].size(); ++i) {
+        const TReportLine &line = laid[n][i];
+        if (line.Kind == TReportLine::GroupHeader) {
+          QCOMPARE(i, 0);   // a group starts a page
+          headed << line.Row;
+          continue;
+        }
+        QCOMPARE(line.Row, int(pageOf.size()));   // every row once, in order
+        pageOf.push_back(n);
+      }
+    }
+    QCOMPARE(headed, settings > 0 ? (QList<int>{0, settings}) : (QList<int>{0}));
+    QCOMPARE(pageOf.size(), tables.myAdo.size());
+    int start = 0;
+    for (size_t r = 0; r < tables.myAdo.size(); ++r) {
+      if (!tables.myAdo[r].KeepWithPrevious) start = int(r);
+      else if (r - size_t(start) < 32) QVERIFY2(pageOf[r] == pageOf[r - 1], qPrintable(QString::number(r)));
+    }
+  }
+
+  // The printed report of sixteen channels: each channel's lines on one page, and the PDF titled
+  // with the model and the data file's name, as the print dialogs set up the printer.
+  void reportPdf() {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    QVERIFY2(!pdftotext.isEmpty() && !pdfinfo.isEmpty(), "poppler-utils (scripts/deps) reads the PDF");
+    Start();
+    for (int n = 1; n <= 16; ++n) TypeRx(*W, n, QStringLiteral("460.%1").arg(n * 25, 3, 10, QChar('0')));
+    Files->Answer(State->Path(QStringLiteral("fleet.dat")));
+    W->RunCommand(Cmd::Save);
+    const QString pdf = State->Path(QStringLiteral("report.pdf"));
+    int pages = 0;
+    OnModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *d) {
+      QPrinter *printer = d->printer();
+      printer->setOutputFormat(QPrinter::PdfFormat);
+      printer->setOutputFileName(pdf);
+      pages = RenderReport(printer, ReportTables);
+      d->reject();
+    });
+    W->RunCommand(Cmd::Preview);
+    QCOMPARE(pages, 5);
+    const auto run = [](const QString &tool, const QStringList &args) {
+      QProcess p;
+      p.start(tool, args);
+      return p.waitForFinished(60000) && p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+    };
+    QVERIFY(run(pdfinfo, {pdf}).contains(QRegularExpression(QStringLiteral("^Title: +ZL-6405s\\(UHF\\) - fleet\\.dat$"),
+                                                               QRegularExpression::MultilineOption)));
+    const QStringList text = run(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).split('\f');
+    QCOMPARE(text.size(), pages + 1);   // a form feed after every page
+    // A channel's first line and its last, Busy Lock, on the same page.
+    int channels = 0;
+    for (const QString &page : text) {
+      QCOMPARE(page.count(QStringLiteral("Channel No.")), page.count(QStringLiteral("Busy Lock")));
+      channels += int(page.count(QStringLiteral("Channel No.")));
+    }
+    QCOMPARE(channels, 16);
   }
 
   // A compiled help file goes to the system's viewer; without a viewer for it the manual opens in

@@ -246,6 +246,26 @@ private slots:
     QCOMPARE(text(), shipped);
   }
 
+  // The locale of Qt's texts for a language file's name; empty: Qt's built-in English.
+  void qtLocaleOfLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("shipped Chinese") << "Chinese" << "zh_CN";
+    QTest::newRow("shipped English") << "English" << "";
+    QTest::newRow("English name, any case") << "german" << "de_DE";
+    QTest::newRow("own name") << "Deutsch" << "de_DE";
+    QTest::newRow("locale code") << "zh_TW" << "zh_TW";
+    QTest::newRow("language code") << "fr" << "fr_FR";
+    QTest::newRow("English locale") << "en_GB" << "";
+    QTest::newRow("unknown name") << "Testish" << "";
+    QTest::newRow("no language") << "" << "";
+  }
+  void qtLocaleOfLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, locale);
+    QCOMPARE(QtLocaleName(language), locale);
+  }
+
   void chineseTranslatesTheWindows() {
     QVERIFY(QFile::copy(QStringLiteral(ZL_RESOURCES "/Chinese.Ini"), State->Path(QStringLiteral("Chinese.Ini"))));
     AppState.LanguageName = QStringLiteral("Chinese");
