@@ -886,7 +886,7 @@ private slots:
       QPrinter *printer = d->printer();
       printer->setOutputFormat(QPrinter::PdfFormat);
       printer->setOutputFileName(pdf);
-      pages = RenderReport(printer, ReportTables);
+      pages = RenderReport(printer, W->BuildReport());
       d->reject();
     });
     W->RunCommand(Cmd::Preview);
