@@ -4,6 +4,7 @@
 #include "core/AppPaths.h"
 #include "core/Maindb.h"
 #include "core/SignalWatch.h"
+#include "link/LinkLog.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -55,9 +56,11 @@ const TCommand Commands[] = {
      "      --skip-invalid. --replace clears the channels the list does not name."},
 };
 
-// A command's options from the table, "=" marking one that needs a value.
+// A command's options from the table, "=" marking one that needs a value; a command that opens
+// the port also takes --log-link.
 QList<QCommandLineOption> CommandOptions(const TCommand &command) {
   QStringList specs = QString::fromLatin1(command.Options).split(' ', Qt::SkipEmptyParts);
+  if (command.Link) specs << QStringLiteral("--log-link=");
   QList<QCommandLineOption> options;
   for (const QString &spec : specs) {
     const bool value = spec.endsWith('=');
@@ -155,7 +158,11 @@ void PrintHelp() {
                      "without windows.\n\nOptions:\n"
                      "  -h, --help\n      Show this help and exit.\n"
                      "  --version\n      Show the version and exit.\n"
-                     "\n"
+                     "  --log-link FILE\n"
+                     "      With read, write and diff, before or after the command: add what goes over the line to\n"
+                     "      FILE (made when missing): every frame sent and received in hex, with its time in ms since\n"
+                     "      the transfer began and the transfer's phase, then the outcome. The same lines go to\n"
+                     "      standard error with QT_LOGGING_RULES=zl6405s.link.debug=true.\n\n"
                      "Commands:"));
   for (const auto &c : Commands) Out(QStringLiteral("  %1\n      %2").arg(c.Usage, c.Help));
   Out(QStringLiteral("\nExit status:\n  0 success, 1 bad command line, 2 file not readable, not writable or refused,\n"
@@ -226,6 +233,22 @@ int CheckStandardOutput(int code) {
   return code >= ExitFile ? code : int(ExitFile);
 }
 
+// The option that names the link log: before the command or among its options.
+constexpr const char *LogLinkName = "log-link";
+
+// Opens the link log for a command that opens the port; false after its refusal is printed.
+bool OpenLinkLog(const QString &path, const TCommandArgs &args, int *status) {
+  // Lines are added to the file: a data file named by mistake would be spoilt.
+  if (OutputIsInput(path, args.Positional())) {
+    *status = ExitFile;
+    return false;
+  }
+  QString error;
+  if (ProgramLinkLog().SetFile(path, &error)) return true;
+  *status = Fail(ExitFile, error);
+  return false;
+}
+
 int Run(const QStringList &arguments) {
   // The tool's own options come before the command; everything after it is the command's.
   QCommandLineParser global;
@@ -233,7 +256,8 @@ int Run(const QStringList &arguments) {
   global.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
   const QCommandLineOption version(QStringLiteral("version"));
-  global.addOptions({help, version});
+  const QCommandLineOption logLink(QLatin1String(LogLinkName), QString(), QStringLiteral("FILE"));
+  global.addOptions({help, version, logLink});
   if (arguments.size() < 2) {
     PrintHelp();
     return ExitUsage;
@@ -243,10 +267,14 @@ int Run(const QStringList &arguments) {
     const QStringList given = arguments.mid(1);
     for (int i = 0; i < given.size() && IsOption(given[i]); ++i) {
       const QString &a = given[i];
-      if (!global.unknownOptionNames().contains(BareName(a)) && !a.contains('=')) continue;
+      const bool isLog = BareName(a) == QLatin1String(LogLinkName);
+      if (!global.unknownOptionNames().contains(BareName(a)) && (isLog || !a.contains('='))) {
+        if (isLog && !a.contains('=')) ++i;   // its value
+        continue;
+      }
       return Fail(ExitUsage, QStringLiteral("unknown command \"%1\"; see zl6405s-cli --help").arg(a));
     }
-    return Fail(ExitUsage, QStringLiteral("unknown command \"%1\"; see zl6405s-cli --help").arg(given.first()));
+    return Fail(ExitUsage, QStringLiteral("option --log-link needs a value; see zl6405s-cli --help"));
   }
   QStringList args = global.positionalArguments();
   if (global.isSet(help) || args.value(0) == QLatin1String("help")) {
@@ -263,9 +291,19 @@ int Run(const QStringList &arguments) {
   const QString name = args.takeFirst();
   for (const auto &c : Commands) {
     if (name != QLatin1String(c.Name)) continue;
+    if (global.isSet(logLink) && !c.Link)
+      return Fail(ExitUsage, QStringLiteral("%1 has no option \"--log-link\"; see zl6405s-cli --help").arg(name));
     TCommandArgs commandArgs;
     const QString complaint = commandArgs.Parse(name, CommandOptions(c), args);
     if (!complaint.isEmpty()) return Fail(ExitUsage, complaint);
+    if (c.Link) {
+      const QStringList logs = global.values(logLink) + commandArgs.Values(QLatin1String(LogLinkName));
+      if (logs.size() > 1)
+        return Fail(ExitUsage, QStringLiteral("option --log-link is given more than once; see zl6405s-cli --help"));
+      if (logs.size() == 1 && logs.first().isEmpty()) return Fail(ExitUsage, QStringLiteral("--log-link needs a file name"));
+      int status = ExitOk;
+      if (logs.size() == 1 && !OpenLinkLog(logs.first(), commandArgs, &status)) return status;
+    }
     // Ctrl+C, SIGTERM or a closed terminal during a transfer: the radio is taken out of
     // programming mode and the port closed, so that exclusive mode does not outlast the tool.
     std::unique_ptr<TSignalWatch> watch;
