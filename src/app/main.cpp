@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/Maindb.h"
 #include "core/SignalWatch.h"
+#include "link/LinkLog.h"
 #include "shell/MainFrm.h"
 #include "ui/MsgBox.h"
 #include "ui/TranslateForm.h"
@@ -35,6 +36,11 @@ bool AnswerInfoOption(int argc, char **argv) {
       "      Show this help and exit.\n"
       "  --version\n"
       "      Show the version and exit.\n\n"
+      "Environment:\n"
+      "  ZL6405S_LINK_LOG=FILE\n"
+      "      Add what goes over the line in every transfer to FILE (made when missing): each frame\n"
+      "      sent and received in hex, with its time in ms and the transfer's phase, then the outcome.\n"
+      "      Without it, Help, Save Link Log saves the last transfer's log.\n\n"
       "Exit status:\n  0 when the program ends normally.\n\n%s\n",
       FilesHelp().toLocal8Bit().constData());
   return true;
@@ -50,6 +56,11 @@ int main(int argc, char **argv) {
   DataModuleCreate();
   // Qt's buttons and dialogs speak the language whose messages were just loaded.
   TranslateQtTexts(AppState.LanguageName);
+  // A field report starts from the link log: every transfer's lines are added to this file.
+  const QString linkLog = qEnvironmentVariable("ZL6405S_LINK_LOG");
+  QString linkLogError;
+  if (!linkLog.isEmpty() && !ProgramLinkLog().SetFile(linkLog, &linkLogError))
+    std::fprintf(stderr, "zl6405s: ZL6405S_LINK_LOG: %s\n", qPrintable(linkLogError));
   int result;
   {
     TfMainFrm mainFrm;

@@ -1,5 +1,7 @@
 #pragma once
 // Shared pieces of the command-line tool.
+#include <QCommandLineParser>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,9 +32,30 @@ int SignalStatus();
 // Prints "zl6405s-cli: text" on standard error and returns code.
 int Fail(int code, const QString &text);
 void Out(const QString &text);   // one line on standard output
-// Value of "--name VALUE" or "--name=VALUE" in args (removed from args); empty when absent.
-QString TakeOption(QStringList &args, const QString &name, bool *present = nullptr);
-bool TakeFlag(QStringList &args, const QString &name);
+
+// A command's arguments, taken by Qt's parser.
+class TCommandArgs {
+public:
+  // Empty when the arguments pass, else the complaint (one line): an option the command does
+  // not take, a value missing or given twice.
+  QString Parse(const QString &command, const QList<QCommandLineOption> &options, const QStringList &args);
+  // An option by name without its dashes ("o", "port"): its value, empty when absent.
+  QString Value(const QString &name) const { return Parser.value(name); }
+  QStringList Values(const QString &name) const { return Parser.values(name); }
+  bool IsSet(const QString &name) const { return Parser.isSet(name); }
+  QStringList Positional() const { return Parser.positionalArguments(); }
+  // The positional arguments and the values of one option, in the order given (diff's sides).
+  struct TItem {
+    bool IsOption;
+    QString Value;
+  };
+  QList<TItem> InOrder(const QString &option) const;
+
+private:
+  QCommandLineParser Parser;
+  QList<QCommandLineOption> Options;
+  QStringList Given;
+};
 // An output must never replace one of the command's inputs (export a.dat -o a.dat would turn
 // the data file into CSV text): true when output names the same file as an input, through
 // symbolic or hard links as well; then the refusal is printed and the caller exits ExitFile.
@@ -40,14 +63,14 @@ bool OutputIsInput(const QString &output, const QStringList &inputs);
 // Opens a data file into the document; empty when it opened, else why not, naming the file.
 QString OpenDataFileOrReason(const QString &path);
 
-int CmdNew(QStringList args);
-int CmdInfo(QStringList args);
-int CmdPorts(QStringList args);
-int CmdRead(QStringList args);
-int CmdWrite(QStringList args);
-int CmdExport(QStringList args);
-int CmdImport(QStringList args);
-int CmdDiff(QStringList args);
+int CmdNew(const TCommandArgs &args);
+int CmdInfo(const TCommandArgs &args);
+int CmdPorts(const TCommandArgs &args);
+int CmdRead(const TCommandArgs &args);
+int CmdWrite(const TCommandArgs &args);
+int CmdExport(const TCommandArgs &args);
+int CmdImport(const TCommandArgs &args);
+int CmdDiff(const TCommandArgs &args);
 // A full read of the radio on port (empty and not given: the default port) into document;
 // nothing is written to the radio. ExitOk, or the failure's status with its message printed.
 int ReadRadioInto(const QString &port, bool portGiven, TDocument &document, QString *where);

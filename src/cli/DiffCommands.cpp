@@ -27,22 +27,10 @@ int Load(const TSide &side, TDocument &document, QString *name) {
 }
 }
 
-int CmdDiff(QStringList args) {
+int CmdDiff(const TCommandArgs &args) {
   std::vector<TSide> sides;
-  for (int i = 0; i < args.size(); ++i) {
-    if (args[i] == QLatin1String("--port") || args[i].startsWith(QLatin1String("--port="))) {
-      TSide side;
-      side.IsPort = true;
-      if (args[i].contains('=')) {
-        side.Port = args[i].section('=', 1);
-      } else if (i + 1 < args.size()) {
-        side.Port = args[++i];
-      }
-      sides.push_back(side);
-    } else {
-      sides.push_back({args[i], QString(), false});
-    }
-  }
+  for (const TCommandArgs::TItem &item : args.InOrder(QStringLiteral("port")))
+    sides.push_back(item.IsOption ? TSide{QString(), item.Value, true} : TSide{item.Value, QString(), false});
   if (sides.size() != 2) return Fail(ExitUsage, Usage);
   // Files are checked before the radio is read: a typo must not cost a read.
   TDocument a, b;

@@ -47,10 +47,11 @@ QString OpenDataFileOrReason(const QString &path) {
   return error;
 }
 
-int CmdNew(QStringList args) {
-  const QString modelArg = TakeOption(args, QStringLiteral("--model"));
-  const QString bandArg = TakeOption(args, QStringLiteral("--band"));
-  QString out = TakeOption(args, QStringLiteral("-o"));
+int CmdNew(const TCommandArgs &arguments) {
+  const QString modelArg = arguments.Value(QStringLiteral("model"));
+  const QString bandArg = arguments.Value(QStringLiteral("band"));
+  QString out = arguments.Value(QStringLiteral("o"));
+  QStringList args = arguments.Positional();
   if (out.isEmpty() && args.size() == 1) out = args.takeFirst();
   if (out.isEmpty() || !args.isEmpty()) return Fail(ExitUsage, QStringLiteral("usage: new [--model UHF|VHF] [--band TEXT] -o FILE"));
   const TMacType *model = ModelByArgument(modelArg);
@@ -67,7 +68,8 @@ int CmdNew(QStringList args) {
   return ExitOk;
 }
 
-int CmdInfo(QStringList args) {
+int CmdInfo(const TCommandArgs &arguments) {
+  const QStringList args = arguments.Positional();
   if (args.size() != 1) return Fail(ExitUsage, QStringLiteral("usage: info FILE"));
   const QString refusal = OpenDataFileOrReason(args.first());
   if (!refusal.isEmpty()) return Fail(ExitFile, refusal);

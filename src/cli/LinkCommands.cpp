@@ -45,10 +45,8 @@ bool ChoosePort(const QString &port, bool given, TLinkEngine &engine) {
   return true;
 }
 
-bool ChoosePort(QStringList &args, TLinkEngine &engine) {
-  bool given = false;
-  const QString port = TakeOption(args, QStringLiteral("--port"), &given);
-  return ChoosePort(port, given, engine);
+bool ChoosePort(const TCommandArgs &args, TLinkEngine &engine) {
+  return ChoosePort(args.Value(QStringLiteral("port")), args.IsSet(QStringLiteral("port")), engine);
 }
 
 int EmptyPort() {
@@ -174,9 +172,9 @@ int Failure(TLinkOutcome outcome, const TLinkEngine &engine, bool writing) {
 }
 }
 
-int CmdPorts(QStringList args) {
-  QString set = TakeOption(args, QStringLiteral("--set"));
-  if (!args.isEmpty()) return Fail(ExitUsage, QStringLiteral("usage: ports [--set COMn=DEVICE]"));
+int CmdPorts(const TCommandArgs &args) {
+  const QString set = args.Value(QStringLiteral("set"));
+  if (!args.Positional().isEmpty()) return Fail(ExitUsage, QStringLiteral("usage: ports [--set COMn=DEVICE]"));
   if (!set.isEmpty()) {
     // A line break would end the settings line early and start a key of its own.
     for (const QChar c : set)
@@ -200,14 +198,14 @@ int CmdPorts(QStringList args) {
   return ExitOk;
 }
 
-int CmdRead(QStringList args) {
+int CmdRead(const TCommandArgs &args) {
   TPosixSerialPort port;
   TRealLinkClock clock;
   TReadEngine engine(port, clock);
   engine.SetDocument(&AppState.Document);   // a completed read replaces the document, as in the window
   if (!ChoosePort(args, engine)) return EmptyPort();
-  const QString out = TakeOption(args, QStringLiteral("-o"));
-  if (out.isEmpty() || !args.isEmpty()) return Fail(ExitUsage, QStringLiteral("usage: read [--port NAME|DEVICE] -o FILE"));
+  const QString out = args.Value(QStringLiteral("o"));
+  if (out.isEmpty() || !args.Positional().isEmpty()) return Fail(ExitUsage, QStringLiteral("usage: read [--port NAME|DEVICE] -o FILE"));
   QString error;
   // A file that cannot be saved is found out before the radio is touched, not after the read.
   if (!CheckOutputFile(out, &error)) return Fail(ExitFile, error);
@@ -240,17 +238,18 @@ int ReadRadioInto(const QString &port, bool portGiven, TDocument &document, QStr
   return ExitOk;
 }
 
-int CmdWrite(QStringList args) {
+int CmdWrite(const TCommandArgs &arguments) {
   TPosixSerialPort port;
   TRealLinkClock clock;
   TWriteEngine engine(port, clock);
-  bool portGiven = false;
-  const QString portArg = TakeOption(args, QStringLiteral("--port"), &portGiven);
+  const bool portGiven = arguments.IsSet(QStringLiteral("port"));
+  const QString portArg = arguments.Value(QStringLiteral("port"));
   if (!ChoosePort(portArg, portGiven, engine)) return EmptyPort();
-  const bool force = TakeFlag(args, QStringLiteral("--force"));
-  bool backup = false;
-  const QString backupDir = TakeOption(args, QStringLiteral("--backup"), &backup);
-  const bool verify = TakeFlag(args, QStringLiteral("--verify"));
+  const bool force = arguments.IsSet(QStringLiteral("force"));
+  const bool backup = arguments.IsSet(QStringLiteral("backup"));
+  const QString backupDir = arguments.Value(QStringLiteral("backup"));
+  const bool verify = arguments.IsSet(QStringLiteral("verify"));
+  const QStringList args = arguments.Positional();
   if (args.size() != 1 || (backup && backupDir.isEmpty()))
     return Fail(ExitUsage, QStringLiteral("usage: write [--port NAME|DEVICE] [--force] [--backup DIR] [--verify] FILE"));
   const QString refusal = OpenDataFileOrReason(args.first());

@@ -4,8 +4,9 @@
 #include "core/ChannelList.h"
 #include "core/ChannelRows.h"
 
-int CmdExport(QStringList args) {
-  const QString out = TakeOption(args, QStringLiteral("-o"));
+int CmdExport(const TCommandArgs &arguments) {
+  const QString out = arguments.Value(QStringLiteral("o"));
+  const QStringList args = arguments.Positional();
   if (out.isEmpty() || args.size() != 1) return Fail(ExitUsage, QStringLiteral("usage: export FILE.dat -o LIST.csv"));
   if (OutputIsInput(out, args)) return ExitFile;
   const QString refusal = OpenDataFileOrReason(args.first());
@@ -17,11 +18,12 @@ int CmdExport(QStringList args) {
   return ExitOk;
 }
 
-int CmdImport(QStringList args) {
-  const QString into = TakeOption(args, QStringLiteral("--into"));
-  QString out = TakeOption(args, QStringLiteral("-o"));
-  const bool replace = TakeFlag(args, QStringLiteral("--replace"));
-  const bool skipInvalid = TakeFlag(args, QStringLiteral("--skip-invalid"));
+int CmdImport(const TCommandArgs &arguments) {
+  const QString into = arguments.Value(QStringLiteral("into"));
+  QString out = arguments.Value(QStringLiteral("o"));
+  const bool replace = arguments.IsSet(QStringLiteral("replace"));
+  const bool skipInvalid = arguments.IsSet(QStringLiteral("skip-invalid"));
+  const QStringList args = arguments.Positional();
   if (into.isEmpty() || args.size() != 1)
     return Fail(ExitUsage, QStringLiteral("usage: import LIST.csv --into FILE.dat [-o OUT.dat] [--replace] [--skip-invalid]"));
   if (out.isEmpty()) out = into;

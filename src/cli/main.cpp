@@ -4,6 +4,8 @@
 #include "core/AppPaths.h"
 #include "core/Maindb.h"
 #include "core/SignalWatch.h"
+#include "link/LinkLog.h"
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
@@ -18,7 +20,7 @@
 namespace {
 struct TCommand {
   const char *Name;
-  int (*Run)(QStringList);
+  int (*Run)(const TCommandArgs &);
   bool Link;             // may open the serial port: a signal stops the transfer in order
   const char *Options;   // the options it takes; "=" marks one that needs a value
   const char *Usage;
@@ -54,35 +56,114 @@ const TCommand Commands[] = {
      "      --skip-invalid. --replace clears the channels the list does not name."},
 };
 
-// Every option is one the command takes, and an option that needs a value has one: "new -o"
-// with nothing after it must not save a file named "-o", nor "-o --model" one named "--model".
-// Empty when the arguments pass, else the complaint.
-QString CheckOptions(const TCommand &command, const QStringList &args) {
-  const QStringList known = QString::fromLatin1(command.Options).split(' ', Qt::SkipEmptyParts);
-  const auto isOption = [](const QString &a) { return a.size() > 1 && a.startsWith('-'); };
-  for (int i = 0; i < args.size(); ++i) {
-    if (!isOption(args[i])) continue;
-    const QString name = args[i].section('=', 0, 0);
-    const bool joined = args[i].contains('=');
-    if (known.contains(name + '=')) {
-      if (joined) continue;
-      if (i + 1 >= args.size())
-        return QStringLiteral("option %1 needs a value; see zl6405s-cli --help").arg(name);
-      if (isOption(args[i + 1]))
-        return QStringLiteral("option %1 needs a value, not the option \"%2\"").arg(name, args[i + 1]);
-      ++i;
-    } else if (known.contains(name) && !joined) {
-      continue;
-    } else {
-      return QStringLiteral("%1 has no option \"%2\"; see zl6405s-cli --help").arg(QLatin1String(command.Name), args[i]);
+// A command's options from the table, "=" marking one that needs a value; a command that opens
+// the port also takes --log-link.
+QList<QCommandLineOption> CommandOptions(const TCommand &command) {
+  QStringList specs = QString::fromLatin1(command.Options).split(' ', Qt::SkipEmptyParts);
+  if (command.Link) specs << QStringLiteral("--log-link=");
+  QList<QCommandLineOption> options;
+  for (const QString &spec : specs) {
+    const bool value = spec.endsWith('=');
+    QString name = value ? spec.chopped(1) : spec;
+    while (name.startsWith('-')) name.remove(0, 1);
+    options << (value ? QCommandLineOption(name, QString(), QStringLiteral("VALUE")) : QCommandLineOption(name));
+  }
+  return options;
+}
+
+bool IsOption(const QString &a) { return a.size() > 1 && a.startsWith('-'); }
+
+// The option a token names, without its dashes and value: "port" of "--port=COM1".
+QString BareName(const QString &token) {
+  QString name = token.section('=', 0, 0);
+  while (name.startsWith('-')) name.remove(0, 1);
+  return name;
+}
+
+const QCommandLineOption *FindOption(const QList<QCommandLineOption> &options, const QString &token) {
+  const QString name = BareName(token);
+  for (const QCommandLineOption &o : options)
+    if (o.names().contains(name)) return &o;
+  return nullptr;
+}
+
+bool TakesValue(const QList<QCommandLineOption> &options, const QString &token) {
+  const QCommandLineOption *o = FindOption(options, token);
+  return o && !o->valueName().isEmpty();
+}
+}
+
+// The parser has taken the arguments; the complaints are the tool's own, one line each.
+QString TCommandArgs::Parse(const QString &command, const QList<QCommandLineOption> &options, const QStringList &args) {
+  Options = options;
+  Given = args;
+  // "-model" is read as "--model", so a single-dash word is never split into letters.
+  Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  Parser.addOptions(options);
+  if (!Parser.parse(QStringList{command} + args)) {
+    const QStringList unknown = Parser.unknownOptionNames();
+    for (const QString &a : args) {
+      if (a == QLatin1String("--")) break;
+      if (!IsOption(a)) continue;
+      // A flag given a value ("--force=yes") is no option of the command either.
+      const bool flagWithValue = a.contains('=') && FindOption(options, a) && !TakesValue(options, a);
+      if (unknown.contains(BareName(a)) || flagWithValue)
+        return QStringLiteral("%1 has no option \"%2\"; see zl6405s-cli --help").arg(command, a);
     }
+    // What is left: an option that needs a value came last, without it.
+    return QStringLiteral("option %1 needs a value; see zl6405s-cli --help").arg(args.last().section('=', 0, 0));
+  }
+  // "new -o" with nothing after it must not save a file named "-o", nor "-o --model" one named
+  // "--model".
+  for (int i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == QLatin1String("--")) break;
+    if (!IsOption(args[i]) || args[i].contains('=') || !TakesValue(options, args[i])) continue;
+    if (IsOption(args[i + 1]))
+      return QStringLiteral("option %1 needs a value, not the option \"%2\"").arg(args[i], args[i + 1]);
+    ++i;
+  }
+  // A value given twice would quietly lose one of them; diff's two sides may both be ports.
+  for (const QCommandLineOption &o : options) {
+    const QString name = o.names().first();
+    if (o.valueName().isEmpty() || Parser.values(o).size() < 2) continue;
+    if (command == QLatin1String("diff") && name == QLatin1String("port")) continue;
+    return QStringLiteral("option %1%2 is given more than once; see zl6405s-cli --help")
+        .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
   }
   return QString();
 }
 
+QList<TCommandArgs::TItem> TCommandArgs::InOrder(const QString &option) const {
+  QList<TItem> items;
+  bool optionsEnd = false;
+  for (int i = 0; i < Given.size(); ++i) {
+    const QString &a = Given[i];
+    if (!optionsEnd && a == QLatin1String("--")) {
+      optionsEnd = true;
+    } else if (optionsEnd || !IsOption(a)) {
+      items.push_back({false, a});
+    } else {
+      const bool value = TakesValue(Options, a);
+      const bool joined = a.contains('=');
+      const QString v = !value ? QString() : joined ? a.section('=', 1) : Given.value(++i);
+      if (BareName(a) == option) items.push_back({true, v});
+    }
+  }
+  return items;
+}
+
+namespace {
 void PrintHelp() {
-  Out(QStringLiteral("Usage: zl6405s-cli COMMAND [ARGUMENTS]\n\nProgramming software for the ZL-6405s radios, "
-                     "without windows.\n\nCommands:"));
+  Out(QStringLiteral("Usage: zl6405s-cli [OPTIONS] COMMAND [ARGUMENTS]\n\nProgramming software for the ZL-6405s radios, "
+                     "without windows.\n\nOptions:\n"
+                     "  -h, --help\n      Show this help and exit.\n"
+                     "  --version\n      Show the version and exit.\n"
+                     "  --log-link FILE\n"
+                     "      With read, write and diff, before or after the command: add what goes over the line to\n"
+                     "      FILE (made when missing): every frame sent and received in hex, with its time in ms since\n"
+                     "      the transfer began and the transfer's phase, then the outcome. The same lines go to\n"
+                     "      standard error with QT_LOGGING_RULES=zl6405s.link.debug=true.\n\n"
+                     "Commands:"));
   for (const auto &c : Commands) Out(QStringLiteral("  %1\n      %2").arg(c.Usage, c.Help));
   Out(QStringLiteral("\nExit status:\n  0 success, 1 bad command line, 2 file not readable, not writable or refused,\n"
                      "  3 serial port cannot be opened, 4 radio does not answer, 5 radio model refused,\n"
@@ -110,27 +191,6 @@ void Out(const QString &text) {
   std::fputs(text.toLocal8Bit().constData(), stdout);
   std::fputc('\n', stdout);
 }
-
-QString TakeOption(QStringList &args, const QString &name, bool *present) {
-  if (present) *present = false;
-  for (int i = 0; i < args.size(); ++i) {
-    if (args[i] == name && i + 1 < args.size()) {
-      if (present) *present = true;
-      const QString v = args[i + 1];
-      args.remove(i, 2);
-      return v;
-    }
-    if (args[i].startsWith(name + '=')) {
-      if (present) *present = true;
-      const QString v = args[i].mid(name.size() + 1);
-      args.removeAt(i);
-      return v;
-    }
-  }
-  return QString();
-}
-
-bool TakeFlag(QStringList &args, const QString &name) { return args.removeAll(name) > 0; }
 
 bool OutputIsInput(const QString &output, const QStringList &inputs) {
   // The same file whatever the names: same device and inode. An output not there yet is no input.
@@ -173,25 +233,83 @@ int CheckStandardOutput(int code) {
   return code >= ExitFile ? code : int(ExitFile);
 }
 
-int Run(QStringList args) {
-  if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h") ||
-      args.first() == QLatin1String("help")) {
-    PrintHelp();
-    return args.isEmpty() ? ExitUsage : ExitOk;
+// The option that names the link log: before the command or among its options.
+constexpr const char *LogLinkName = "log-link";
+
+// Opens the link log for a command that opens the port; false after its refusal is printed.
+bool OpenLinkLog(const QString &path, const TCommandArgs &args, int *status) {
+  // Lines are added to the file: a data file named by mistake would be spoilt.
+  if (OutputIsInput(path, args.Positional())) {
+    *status = ExitFile;
+    return false;
   }
+  QString error;
+  if (ProgramLinkLog().SetFile(path, &error)) return true;
+  *status = Fail(ExitFile, error);
+  return false;
+}
+
+int Run(const QStringList &arguments) {
+  // The tool's own options come before the command; everything after it is the command's.
+  QCommandLineParser global;
+  global.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  global.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+  const QCommandLineOption version(QStringLiteral("version"));
+  const QCommandLineOption logLink(QLatin1String(LogLinkName), QString(), QStringLiteral("FILE"));
+  global.addOptions({help, version, logLink});
+  if (arguments.size() < 2) {
+    PrintHelp();
+    return ExitUsage;
+  }
+  if (!global.parse(arguments)) {
+    // Before the command, an option the tool does not know is taken for a misspelt command.
+    const QStringList given = arguments.mid(1);
+    for (int i = 0; i < given.size() && IsOption(given[i]); ++i) {
+      const QString &a = given[i];
+      const bool isLog = BareName(a) == QLatin1String(LogLinkName);
+      if (!global.unknownOptionNames().contains(BareName(a)) && (isLog || !a.contains('='))) {
+        if (isLog && !a.contains('=')) ++i;   // its value
+        continue;
+      }
+      return Fail(ExitUsage, QStringLiteral("unknown command \"%1\"; see zl6405s-cli --help").arg(a));
+    }
+    return Fail(ExitUsage, QStringLiteral("option --log-link needs a value; see zl6405s-cli --help"));
+  }
+  QStringList args = global.positionalArguments();
+  if (global.isSet(help) || args.value(0) == QLatin1String("help")) {
+    PrintHelp();
+    return ExitOk;
+  }
+  if (global.isSet(version)) {
+    Out(QStringLiteral("zl6405s-cli %1").arg(QStringLiteral(ZL_VERSION)));
+    return ExitOk;
+  }
+  if (args.isEmpty()) return Fail(ExitUsage, QStringLiteral("no command; see zl6405s-cli --help"));
   DataModuleCreate();
   StartWithBlankImage();
   const QString name = args.takeFirst();
   for (const auto &c : Commands) {
     if (name != QLatin1String(c.Name)) continue;
-    const QString complaint = CheckOptions(c, args);
+    if (global.isSet(logLink) && !c.Link)
+      return Fail(ExitUsage, QStringLiteral("%1 has no option \"--log-link\"; see zl6405s-cli --help").arg(name));
+    TCommandArgs commandArgs;
+    const QString complaint = commandArgs.Parse(name, CommandOptions(c), args);
     if (!complaint.isEmpty()) return Fail(ExitUsage, complaint);
+    if (c.Link) {
+      const QStringList logs = global.values(logLink) + commandArgs.Values(QLatin1String(LogLinkName));
+      if (logs.size() > 1)
+        return Fail(ExitUsage, QStringLiteral("option --log-link is given more than once; see zl6405s-cli --help"));
+      if (logs.size() == 1 && logs.first().isEmpty()) return Fail(ExitUsage, QStringLiteral("--log-link needs a file name"));
+      int status = ExitOk;
+      if (logs.size() == 1 && !OpenLinkLog(logs.first(), commandArgs, &status)) return status;
+    }
     // Ctrl+C, SIGTERM or a closed terminal during a transfer: the radio is taken out of
     // programming mode and the port closed, so that exclusive mode does not outlast the tool.
     std::unique_ptr<TSignalWatch> watch;
     if (c.Link) watch.reset(new TSignalWatch({SIGINT, SIGTERM, SIGHUP}));
     LinkSignals = watch.get();
-    int status = c.Run(args);
+    int status = c.Run(commandArgs);
     if (CaughtSignal()) status = SignalStatus();   // whatever was done, the run was cut short
     LinkSignals = nullptr;
     return status;
@@ -203,5 +321,5 @@ int Run(QStringList args) {
 int main(int argc, char **argv) {
   HoldClosedStandardFiles();
   QCoreApplication app(argc, argv);
-  return CheckStandardOutput(Run(app.arguments().mid(1)));
+  return CheckStandardOutput(Run(app.arguments()));
 }

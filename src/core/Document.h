@@ -9,7 +9,7 @@
 #include <vector>
 
 // ImportList and ExportList ask for a CSV channel list instead of a data file.
-enum class TFileDialogKind { Open, Save, ImportList, ExportList };
+enum class TFileDialogKind { Open, Save, ImportList, ExportList, LinkLog };
 // Answers an open or save dialog for a data file: the chosen path, or empty when cancelled. The
 // main window asks with a file dialog; the tests answer from a script.
 using TChooseFile = std::function<QString(TFileDialogKind kind)>;

@@ -4,6 +4,7 @@
 #include "core/Language.h"
 #include "core/ShowMsg.h"
 #include "link/LinkClock.h"
+#include "link/LinkLog.h"
 #include "link/PortList.h"
 #include "link/SerialPort.h"
 #include <cerrno>
@@ -42,7 +43,7 @@ QString PortAdvice(const QString &name, const QString &device, const QString &re
 }
 
 TLinkEngine::TLinkEngine(TSerialPort &port, TLinkClock &clock, QObject *parent)
-    : QObject(parent), Port(port), Clock(clock) {
+    : QObject(parent), Port(port), Clock(clock), FLog(&ProgramLinkLog()) {
   // Once interrupted, a reply that does not come ends the transfer without a message.
   HeadTime = Clock.NewTimer(LinkTime::HeadTime, [this] { FInterrupted ? StopInterrupted() : HeadTimeTimer(); });
   TryTime = Clock.NewTimer(LinkTime::TryTime, [this] { FInterrupted ? StopInterrupted() : TryTimeTimer(); });
@@ -56,9 +57,59 @@ TLinkEngine::TLinkEngine(TSerialPort &port, TLinkClock &clock, QObject *parent)
 
 TLinkEngine::~TLinkEngine() = default;
 
+namespace {
+const char *PhaseName(TPhase phase) {
+  switch (phase) {
+  case TPhase::Handshake: return "handshake";
+  case TPhase::Identify: return "identify";
+  case TPhase::Transfer: return "transfer";
+  default: return "idle";
+  }
+}
+
+const char *OutcomeName(TLinkOutcome outcome) {
+  switch (outcome) {
+  case TLinkOutcome::Completed: return "completed";
+  case TLinkOutcome::PortError: return "port error";
+  case TLinkOutcome::NoAnswer: return "no answer";
+  case TLinkOutcome::ModelRefused: return "model refused";
+  case TLinkOutcome::Declined: return "declined";
+  case TLinkOutcome::Broken: return "broken off";
+  case TLinkOutcome::Interrupted: return "interrupted";
+  default: return "running";
+  }
+}
+}
+
+void TLinkEngine::SetLog(TLinkLog *log) { FLog = log ? log : &ProgramLinkLog(); }
+
+void TLinkEngine::LogNote(const QString &text) {
+  FLog->Note(Clock.Millis(), QLatin1String(PhaseName(FPhase)), text);
+}
+
+void TLinkEngine::LogStart() {
+  // OK pressed again after a transfer ended (a second write) is a transfer of its own; a read's
+  // automatic restart belongs to the one under way.
+  if (!FLog->Running()) FLog->Begin(QStringLiteral("%1 on %2").arg(Writes() ? "write" : "read", Where()), Clock.Millis());
+  LogNote(QStringLiteral("start"));
+}
+
+void TLinkEngine::SetPhase(TPhase phase) {
+  if (phase != FPhase) FLog->Note(Clock.Millis(), QLatin1String(PhaseName(phase)), QStringLiteral("phase begins"));
+  FPhase = phase;
+}
+
+bool TLinkEngine::PortWrite(const QByteArray &bytes) {
+  FLog->Frame(Clock.Millis(), TLinkDirection::Sent, QLatin1String(PhaseName(FPhase)), bytes);
+  if (Port.Write(bytes)) return true;
+  LogNote(QStringLiteral("the port refused the write: %1").arg(QString::fromLocal8Bit(std::strerror(Port.SysError))));
+  return false;
+}
+
 void TLinkEngine::ClosePort() {
   StopTimers();
   LineErrorHeld = false;   // the window is gone: nobody is left to tell
+  if (Port.IsOpen()) LogNote(QStringLiteral("port closed"));
   Port.Close();
 }
 
@@ -78,14 +129,14 @@ void TLinkEngine::StopInterrupted() {
   StopTimers();
   // A session under way, or one the model question left open: the radio waits for the end.
   if (Port.IsOpen() && (FPhase != TPhase::Idle || FOutcome == TLinkOutcome::Declined) &&
-      Port.Write(QByteArray(1, Frame::End))) {
+      PortWrite(QByteArray(1, Frame::End))) {
     try {
       WaitSent();
     } catch (const TPortFault &) {
       // The port is closed below all the same.
     }
   }
-  FPhase = TPhase::Idle;
+  SetPhase(TPhase::Idle);
   ClosePort();
   const bool running = FOutcome == TLinkOutcome::Running;
   if (running) SetOutcome(TLinkOutcome::Interrupted);
@@ -110,11 +161,15 @@ bool TLinkEngine::OpenPort(bool closeFirst, bool discard) {
   Clock.Pause(LinkTime::OpenPause);
   const QString name = TargetName();
   const QString device = FDevice.isEmpty() ? PortDevice(name) : FDevice;
+  FLog->Begin(QStringLiteral("%1 on %2").arg(Writes() ? "write" : "read", Where()), Clock.Millis());
   QString reason;
   bool ok = !device.isEmpty();
   if (ok && discard) ok = Port.DiscardInput() && Port.DiscardOutput();
   if (ok) ok = Port.Open(device, &reason);
-  if (ok) return true;
+  if (ok) {
+    LogNote(QStringLiteral("port %1 opened").arg(device));
+    return true;
+  }
   FPortDetails = PortAdvice(FDevice.isEmpty() ? name : QString(), device, reason, Port.SysError);
   ReportPortError();
   SetOkEnabled(false);   // nothing to start: the window is about to close
@@ -170,7 +225,7 @@ void TLinkEngine::Report(const QString &text, TLinkOutcome outcome, const QStrin
 }
 
 void TLinkEngine::Write(const QByteArray &bytes) {
-  if (!Port.Write(bytes)) throw TPortFault();
+  if (!PortWrite(bytes)) throw TPortFault();
 }
 
 void TLinkEngine::Discard() {
@@ -178,7 +233,7 @@ void TLinkEngine::Discard() {
 }
 
 void TLinkEngine::ResetAttempt() {
-  FPhase = TPhase::Idle;
+  SetPhase(TPhase::Idle);
   FErrShown = false;
   FOutcome = TLinkOutcome::Running;
   FBlocks = 0;
@@ -199,7 +254,7 @@ void TLinkEngine::SettleAndHandshake() {
 
 void TLinkEngine::SendHandshake() {
   if (FInterrupted) throw TPortFault();
-  FPhase = TPhase::Handshake;
+  SetPhase(TPhase::Handshake);
   FExpectLen = Frame::AckLen;
   ClearRx();
   for (int i = 0; i < Frame::Handshake.size(); ++i) {
@@ -230,7 +285,7 @@ void TLinkEngine::HandshakeReply() {
   // Some radios send one stray byte first. Only bytes received since the handshake count.
   if (FRxBuf[0] != quint8(Frame::Ack) && !(FRxLen >= 2 && FRxBuf[1] == quint8(Frame::Ack))) return;
   HeadTime->Stop();
-  FPhase = TPhase::Identify;
+  SetPhase(TPhase::Identify);
   Clock.Pause(LinkTime::IdentifyPause);
   Send(QByteArray(1, Frame::Identify), Frame::IdentLen);
   HeadTime->Start();
@@ -298,6 +353,11 @@ void TLinkEngine::BlockSent() { ++FBlocksSent; }
 
 void TLinkEngine::SetOutcome(TLinkOutcome outcome) {
   FOutcome = outcome;
+  if (outcome != TLinkOutcome::Running) {
+    QString text = QStringLiteral("outcome: %1. %2").arg(QLatin1String(OutcomeName(outcome)), OutcomeText());
+    if (outcome == TLinkOutcome::PortError && !FPortDetails.isEmpty()) text += QLatin1Char(' ') + FPortDetails;
+    FLog->End(Clock.Millis(), QLatin1String(PhaseName(FPhase)), text);
+  }
   emit Changed();
 }
 
@@ -308,7 +368,8 @@ void TLinkEngine::SetOkEnabled(bool enabled) {
 
 void TLinkEngine::HeadTimeTimer() {
   HeadTime->Stop();
-  FPhase = TPhase::Idle;
+  LogNote(QStringLiteral("no reply in time"));
+  SetPhase(TPhase::Idle);
   if (FErrShown) return;
   Clock.Pause(LinkTime::SilencePause);
   FErrShown = true;
@@ -318,6 +379,7 @@ void TLinkEngine::HeadTimeTimer() {
 
 void TLinkEngine::PortTrigger(int count) {
   const QByteArray bytes = Port.Take(count);
+  if (!bytes.isEmpty()) FLog->Frame(Clock.Millis(), TLinkDirection::Received, QLatin1String(PhaseName(FPhase)), bytes);
   FRxArrived += int(bytes.size());
   FRxTotal += bytes.size();
   for (const char b : bytes) {
@@ -344,7 +406,8 @@ void TLinkEngine::PortTrigger(int count) {
   HandleHeldLineError();
 }
 
-void TLinkEngine::PortLineError(int) {
+void TLinkEngine::PortLineError(int faults) {
+  LogNote(QStringLiteral("line error (0x%1)").arg(faults, 0, 16));
   // The port reports while a message box of this engine runs its own event loop: either inside
   // Dispatch or from a message shown elsewhere. A box for the line error now would open on top
   // of the one the user has not answered yet; it waits until that one is closed.

@@ -12,6 +12,7 @@
 class TDocument;
 class TSerialPort;
 class TLinkClock;
+class TLinkLog;
 class TLinkTimer;
 
 // Where a transfer stands: idle, handshake sent, identification requested, block transfer.
@@ -59,6 +60,11 @@ public:
   // The port as the user is shown it: "COM3 (/dev/ttyUSB0)", or the device opened by its path.
   QString Where() const;
 
+  // Where the frames, phases and outcome of every transfer are recorded: the program's link log
+  // unless another is set (null: the program's).
+  void SetLog(TLinkLog *log);
+  TLinkLog &Log() const { return *FLog; }
+
   TPhase Phase() const { return FPhase; }
   int RxLen() const { return FRxLen; }                // bytes of the awaited reply received so far
   int Position() const { return FPosition; }          // the progress bar, 0 to Frame::ProgressMax
@@ -91,6 +97,10 @@ protected:
   void Send(const QByteArray &frame, int expectLen);
   void WaitSent();
   void Write(const QByteArray &bytes);   // throws TPortFault when the port fails
+  bool PortWrite(const QByteArray &bytes);   // logged; false when the port fails
+  void SetPhase(TPhase phase);           // logged when it changes
+  void LogStart();                       // an attempt starts: a new log once the last one ended
+  void LogNote(const QString &text);
   void Discard();
   void Advance();                        // one step of the progress bar
   void BlockDone();                      // one more block has reached its destination
@@ -153,6 +163,7 @@ private:
   int MessagesOpen = 0;                 // message boxes of this engine on screen (nested)
   bool LineErrorHeld = false;           // a line error arrived while one was open
   bool FStopped = false;                // the interrupt has run its course
+  TLinkLog *FLog;
 };
 
 class TReadEngine : public TLinkEngine {

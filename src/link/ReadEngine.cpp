@@ -24,6 +24,7 @@ bool TReadEngine::Show() {
 }
 
 void TReadEngine::Start() {
+  LogStart();
   FReadDone = false;
   ResetAttempt();
   SetOkEnabled(false);
@@ -55,7 +56,7 @@ void TReadEngine::Dispatch() {
   case TPhase::Identify:
     HeadTime->Stop();
     if (ModelCatalogue.FindByCode(ReplyModelCode())) {
-      FPhase = TPhase::Transfer;
+      SetPhase(TPhase::Transfer);
       FBlockAddr = -Frame::BlockSize;
       DataCount = 0;
       RxStart = FRxTotal - FRxArrived;
@@ -65,7 +66,7 @@ void TReadEngine::Dispatch() {
     } else {
       // Phase stays: every further reply repeats the check until the window is closed.
       FExpectLen = 0;
-      Port.Write(QByteArray(1, Frame::End));   // a failure here changes nothing for the user
+      PortWrite(QByteArray(1, Frame::End));   // a failure here changes nothing for the user
       Report(Messages.ModError, TLinkOutcome::ModelRefused);
     }
     return;
@@ -122,7 +123,7 @@ void TReadEngine::TailTimeTimer() {
     LineErrorEvent();
     return;
   }
-  FPhase = TPhase::Idle;
+  SetPhase(TPhase::Idle);
   SetPosition(Frame::ProgressMax);
   SetOutcome(TLinkOutcome::Completed);
   ShowMsg(Messages.Confirmation, Messages.ReadOk, MsgInfo);
@@ -147,7 +148,7 @@ void TReadEngine::StopTimers() {
 
 void TReadEngine::TryTimeTimer() {
   TryTime->Stop();
-  FPhase = TPhase::Idle;
+  SetPhase(TPhase::Idle);
   if (FErrShown) return;
   FErrShown = true;
   Report(Messages.ComError, TLinkOutcome::Broken);
@@ -158,7 +159,7 @@ void TReadEngine::LineErrorEvent() {
   if (TailTime) TailTime->Stop();
   Port.DiscardInput();
   Port.DiscardOutput();
-  FPhase = TPhase::Idle;
+  SetPhase(TPhase::Idle);
   if (FCanRetry) {
     FErrShown = true;   // a guarding timer still running now expires silently
     FCanRetry = false;

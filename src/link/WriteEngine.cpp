@@ -67,6 +67,7 @@ bool TWriteEngine::Show() {
 }
 
 void TWriteEngine::Start() {
+  LogStart();
   StampIdentity();   // a written radio always carries the program's current model and band
   try {
     Clock.Pause(LinkTime::StartPause);
@@ -107,7 +108,7 @@ void TWriteEngine::Dispatch() {
     }
     case TModelCheck::Rejected:
       FExpectLen = 0;
-      Port.Write(QByteArray(1, Frame::End));   // a failure here changes nothing for the user
+      PortWrite(QByteArray(1, Frame::End));   // a failure here changes nothing for the user
       Report(Messages.ModError, TLinkOutcome::ModelRefused);
       CloseTime->Start();
       return;
@@ -135,7 +136,7 @@ void TWriteEngine::Dispatch() {
 
 void TWriteEngine::GoOn() {
   StampWriteTime(NowStampText());
-  FPhase = TPhase::Transfer;
+  SetPhase(TPhase::Transfer);
   FBlockAddr = -Frame::BlockSize;
   Send(QByteArray(1, Frame::Ack), Frame::AckLen);
   TryTime->Start();
@@ -143,7 +144,7 @@ void TWriteEngine::GoOn() {
 
 void TWriteEngine::Finish() {
   Send(QByteArray(1, Frame::End), Frame::AckLen);
-  FPhase = TPhase::Idle;
+  SetPhase(TPhase::Idle);
   SetPosition(Frame::ProgressMax);
   SetOutcome(TLinkOutcome::Completed);
   ShowMessage(Messages.WriteOk, MsgInfo);
@@ -154,7 +155,7 @@ void TWriteEngine::Finish() {
 
 void TWriteEngine::TryTimeTimer() {
   TryTime->Stop();
-  FPhase = TPhase::Idle;
+  SetPhase(TPhase::Idle);
   if (FErrShown) return;
   SetOkEnabled(true);
   FErrShown = true;
@@ -164,7 +165,7 @@ void TWriteEngine::TryTimeTimer() {
 
 void TWriteEngine::LineErrorEvent() {
   // No restart: part of the radio may already hold new blocks. The window stays open.
-  FPhase = TPhase::Idle;
+  SetPhase(TPhase::Idle);
   if (FErrShown) return;
   FErrShown = true;
   Report(Messages.ComError, TLinkOutcome::Broken, BrokenWriteText(Blocks(), BlocksSent()));

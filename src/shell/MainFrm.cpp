@@ -31,6 +31,7 @@
 #include "ui/ChildWindow.h"
 #include "ui/FileDialogs.h"
 #include "shell/ChannelListFiles.h"
+#include "shell/LinkLogFile.h"
 #include "shell/FrmAbout.h"
 #include "shell/Model.h"
 #include "shell/Pictures.h"
@@ -138,6 +139,7 @@ const TEntryDef EntryDefs[] = {
     {&M::nWindow, &M::N13, "N13", "-", "", "", 0, false},
     {&M::nWindow, &M::nCloseAll, "nCloseAll", "Close All &Windows", "", "", Cmd::CloseAll, false},
     {&M::nHelp, &M::nHelpTopics, "nHelpTopics", "&Help Topics", "", "", Cmd::Help, true},
+    {&M::nHelp, &M::nSaveLinkLog, "nSaveLinkLog", "Save &Link Log…", "", "", Cmd::SaveLinkLog, true},
     {&M::nHelp, &M::N10, "N10", "-", "", "", 0, true},
     {&M::nHelp, &M::nAbout, "nAbout", "About...", "", "", Cmd::About, true},
 };
@@ -627,6 +629,7 @@ void TfMainFrm::RunCommand(int command) {
   case Cmd::SaveAs: DocumentCommand(AppState.Document.SaveAs(Chooser()), false); break;
   case Cmd::ImportList: DocumentCommand(ImportChannels(this), false); break;
   case Cmd::ExportList: ExportChannels(this); break;
+  case Cmd::SaveLinkLog: SaveLinkLog(this); break;
   case Cmd::Print: PrintReport(false); break;
   case Cmd::Preview: PrintReport(true); break;
   case Cmd::ChInfo: case Cmd::KeyFun: case Cmd::VoxFun: case Cmd::OptFun: case Cmd::InfoMsg:

@@ -36,7 +36,7 @@ enum : int {
   Model = 30, Port = 31, Language = 32,
   Undo = 40, Redo = 41, FirstRowCommand = 42,   // then one number for each row command in turn
   Cascade = 50, TileHorizontally = 51, TileVertically = 52, ArrangeIcons = 53, CloseAll = 54,
-  Help = 60, About = 61
+  Help = 60, About = 61, SaveLinkLog = 62
 };
 }
 
@@ -96,7 +96,7 @@ public:
   QAction *N4, *N9, *C2, *nLanguage;
   QAction *T4, *N8, *nCool, *nBar;
   QAction *nC, *nH, *nV, *npl, *N13, *nCloseAll;
-  QAction *nHelpTopics, *N10, *nAbout;
+  QAction *nHelpTopics, *nSaveLinkLog, *N10, *nAbout;
   QToolBar *tbar;
   QAction *tbNew, *tbOpen, *tbSave, *ToolButton3, *tbPrint, *tbRead, *tbWrite, *tbHelp;
   QComboBox *cbCom;                      // the ports present; never shown

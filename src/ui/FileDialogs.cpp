@@ -7,9 +7,11 @@ namespace {
 QString DesktopDialog(QWidget *parent, TFileDialogKind kind, const QString &folder) {
   QFileDialog dialog(parent, QString(), folder);
   const bool list = kind == TFileDialogKind::ImportList || kind == TFileDialogKind::ExportList;
-  dialog.setNameFilter(list ? QStringLiteral("Channel List(*.csv)") : QStringLiteral("Data File(*.dat)"));
-  dialog.setDefaultSuffix(list ? QStringLiteral("csv") : QStringLiteral("dat"));
-  if (kind == TFileDialogKind::Save || kind == TFileDialogKind::ExportList) {
+  const bool log = kind == TFileDialogKind::LinkLog;
+  dialog.setNameFilter(log ? QStringLiteral("Link Log(*.log *.txt)")
+                       : list ? QStringLiteral("Channel List(*.csv)") : QStringLiteral("Data File(*.dat)"));
+  dialog.setDefaultSuffix(log ? QStringLiteral("log") : list ? QStringLiteral("csv") : QStringLiteral("dat"));
+  if (kind == TFileDialogKind::Save || kind == TFileDialogKind::ExportList || log) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
   } else {

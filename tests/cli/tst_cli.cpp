@@ -60,6 +60,11 @@ private slots:
     QTest::newRow("--port without value") << QStringList{"write", "@out", "--port"} << 1 << "option --port needs a value";
     QTest::newRow("--set without value") << QStringList{"ports", "--set"} << 1 << "option --set needs a value";
     QTest::newRow("unknown option") << QStringList{"new", "--out", "@out"} << 1 << "new has no option \"--out\"";
+    QTest::newRow("unknown option before the command") << QStringList{"--out", "new"} << 1 << "unknown command \"--out\"";
+    QTest::newRow("a flag given a value") << QStringList{"write", "--force=yes", "@out"} << 1
+                                          << "write has no option \"--force=yes\"";
+    // Taken twice, one of the two values would be quietly lost.
+    QTest::newRow("-o twice") << QStringList{"new", "-o", "@out", "-o", "@out"} << 1 << "option -o is given more than once";
     QTest::newRow("option of another command") << QStringList{"info", "--force", "@out"} << 1
                                                << "info has no option \"--force\"";
     // A line break in a device would end its settings line and start a key of its own.
@@ -225,6 +230,14 @@ private slots:
     const TRun r = Cli({"--help"});
     QCOMPARE(r.Exit, 0);
     for (const char *command : {"new", "info"}) QVERIFY(r.Out.contains(QString("  %1 ").arg(command)));
+    QVERIFY(r.Out.contains("\n  --version\n"));
+  }
+
+  void version() {
+    const TRun r = Cli({"--version"});
+    QCOMPARE(r.Exit, 0);
+    QVERIFY2(QRegularExpression("^zl6405s-cli \\d+\\.\\d+\\.\\d+\n$").match(r.Out).hasMatch(), qPrintable(r.Out));
+    QVERIFY(r.Err.isEmpty());
   }
 };
 

@@ -11,6 +11,7 @@
 #include "link/LinkEngine.h"
 #include "link/SerialPort.h"
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
 #include <grp.h>
 #include <sys/stat.h>
@@ -37,6 +38,9 @@ private slots:
   void ArgumentsCheckedFirst_data();
   void ArgumentsCheckedFirst();
   void PortsThroughSettings();
+  void LinkLogOfARead();
+  void LinkLogRefusals_data();
+  void LinkLogRefusals();
   void NewPasswordTravelsScrambled();
   void DiffFiles();
   void DiffFileWithRadio();
@@ -63,6 +67,117 @@ void TstLinkE2e::ReadWholeRadio() {
   QCOMPARE(file.mid(384, 48), QByteArray(48, '\0'));
   QVERIFY(r.Err.contains("read: 46/46 blocks"));
   QVERIFY(r.Out.contains("450 - 470MHz"));
+}
+
+namespace {
+// One line of a link log: time, direction, phase, bytes in hex or a note.
+struct TLogLine {
+  qint64 Ms;
+  QString Direction, Phase, Body;
+};
+
+QList<QList<TLogLine>> LogTransfers(const QByteArray &text) {
+  QList<QList<TLogLine>> transfers;
+  static const QRegularExpression line("^ *(\\d+) ms  (->|<-|--|==)  (\\S+) +(.*)$");
+  for (const QString &l : QString::fromUtf8(text).split('\n', Qt::SkipEmptyParts)) {
+    if (l.startsWith("# ")) {
+      transfers.append(QList<TLogLine>());
+      continue;
+    }
+    const QRegularExpressionMatch m = line.match(l);
+    if (!m.hasMatch() || transfers.isEmpty()) return {};
+    transfers.last().append({m.captured(1).toLongLong(), m.captured(2), m.captured(3), m.captured(4)});
+  }
+  return transfers;
+}
+}
+
+// A read over the virtual radio leaves in the log every frame in the order it travelled: the
+// handshake byte by byte, the identification, the 46 block commands with their acknowledgements,
+// the end; what came back is the radio's replies, byte for byte. A second command adds its own.
+void TstLinkE2e::LinkLogOfARead() {
+  const QByteArray memory = PatternMemory();
+  TVirtualRadio radio({}, memory);
+  QVERIFY(!radio.Device.isEmpty());
+  QTemporaryDir dir;
+  const QString log = dir.filePath("link.log");
+  TRun r = RunCli({"--log-link", log, "read", "--port", radio.Device, "-o", dir.filePath("a.dat")});
+  QVERIFY2(r.Exit == ExitOk, qPrintable(r.Err));
+  r = RunCli({"read", "--port", radio.Device, "-o", dir.filePath("b.dat"), "--log-link=" + log});
+  QVERIFY2(r.Exit == ExitOk, qPrintable(r.Err));
+  const QByteArray text = ReadFile(log);
+  QVERIFY(text.startsWith("# read on " + radio.Device.toUtf8() + ", "));
+  const QList<QList<TLogLine>> transfers = LogTransfers(text);
+  QCOMPARE(transfers.size(), 2);
+
+  QList<QByteArray> expectedSent;
+  for (const char c : Frame::Handshake) expectedSent << QByteArray(1, c);
+  expectedSent << QByteArray(1, Frame::Identify) << QByteArray(1, Frame::Ack);
+  QByteArray expectedReceived(1, Frame::Ack);
+  for (int addr = 0; addr < Frame::EndAddr; addr += Frame::BlockSize) {
+    expectedSent << Frame::BlockCommand(Frame::Read, addr) << QByteArray(1, Frame::Ack);
+    expectedReceived += QByteArray(1, Frame::Ack) + Frame::BlockCommand(Frame::Write, addr) + memory.mid(addr, Frame::BlockSize);
+  }
+  expectedReceived += QByteArray(1, Frame::Ack);
+  expectedSent << QByteArray(1, Frame::End);
+  for (const QList<TLogLine> &lines : transfers) {
+    QList<QByteArray> sent;
+    QByteArray received;
+    qint64 last = 0;
+    for (const TLogLine &l : lines) {
+      QVERIFY2(l.Ms >= last, qPrintable(l.Body));
+      last = l.Ms;
+      const QByteArray bytes = QByteArray::fromHex(l.Body.toLatin1());
+      if (l.Direction == "->") sent << bytes;
+      if (l.Direction == "<-") received += bytes;
+      // Each frame in the phase the engine was in.
+      if (bytes == Frame::BlockCommand(Frame::Read, 0)) QCOMPARE(l.Phase, QString("transfer"));
+      if (l.Direction == "->" && bytes == QByteArray(1, Frame::Identify)) QCOMPARE(l.Phase, QString("identify"));
+      if (l.Direction == "->" && sent.size() <= Frame::Handshake.size()) QCOMPARE(l.Phase, QString("handshake"));
+    }
+    QCOMPARE(sent, expectedSent);
+    // The handshake's acknowledgement, the identification reply (model code first), the rest.
+    QCOMPARE(received.left(1), QByteArray(1, Frame::Ack));
+    QCOMPARE(received.mid(1, 5), QByteArray("P6405"));
+    QCOMPARE(received.size(), 1 + Frame::IdentLen + expectedReceived.size() - 1);
+    QCOMPARE(received.mid(1 + Frame::IdentLen), expectedReceived.mid(1));
+    const auto outcome = std::find_if(lines.cbegin(), lines.cend(), [](const TLogLine &l) { return l.Direction == "=="; });
+    QVERIFY(outcome != lines.cend());
+    QVERIFY2(outcome->Body.startsWith("outcome: completed. "), qPrintable(outcome->Body));
+  }
+}
+
+// A log that would spoil a data file, or cannot be made, is refused before the radio is touched;
+// a command without a port takes no link log.
+void TstLinkE2e::LinkLogRefusals_data() {
+  QTest::addColumn<QStringList>("args");   // @dat: a data file, @dir: a folder
+  QTest::addColumn<int>("code");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("the log is the data file written") << QStringList{"write", "--port", "@dir/none", "@dat", "--log-link", "@dat"}
+                                                    << int(ExitFile) << "it is the input";
+  QTest::newRow("the log is a folder") << QStringList{"--log-link", "@dir", "read", "--port", "@dir/none", "-o", "@dir/b.dat"}
+                                       << int(ExitFile) << "Cannot save the link log";
+  QTest::newRow("a command without a port") << QStringList{"--log-link", "@dir/x.log", "info", "@dat"} << int(ExitUsage)
+                                            << "info has no option \"--log-link\"";
+  QTest::newRow("without its file") << QStringList{"read", "--port", "@dir/none", "-o", "@dir/b.dat", "--log-link"}
+                                    << int(ExitUsage) << "option --log-link needs a value";
+  QTest::newRow("given twice") << QStringList{"--log-link", "@dir/x.log", "read", "-o", "@dir/b.dat", "--log-link", "@dir/y.log"}
+                               << int(ExitUsage) << "option --log-link is given more than once";
+}
+
+void TstLinkE2e::LinkLogRefusals() {
+  QFETCH(QStringList, args);
+  QTemporaryDir dir;
+  const QString dat = PatternFile(dir, "UHF", PatternMemory());
+  QVERIFY(!dat.isEmpty());
+  const QByteArray before = ReadFile(dat);
+  args.replaceInStrings("@dat", dat).replaceInStrings("@dir", dir.path());
+  const TRun r = RunCli(args);
+  QTEST(r.Exit, "code");
+  QFETCH(QString, message);
+  QVERIFY2(r.Err.contains(message) && r.Err.count('\n') == 1, qPrintable(r.Err));
+  QCOMPARE(ReadFile(dat), before);
+  QVERIFY(!QFile::exists(dir.filePath("b.dat")) && !QFile::exists(dir.filePath("x.log")));
 }
 
 void TstLinkE2e::WriteThenRead() {

@@ -8,6 +8,7 @@
 #include "core/MacType.h"
 #include "image/ImageRoutines.h"
 #include "link/LinkEngine.h"
+#include "link/LinkLog.h"
 #include <QtTest>
 
 Q_DECLARE_METATYPE(TLinkOutcome)
@@ -129,6 +130,7 @@ private slots:
   void BrokenWriteSaysWhatRadioHolds_data();
   void BrokenWriteSaysWhatRadioHolds();
   void ScrambleNewPassword();
+  void LinkLogKeepsStartAndEnd();
   void FuzzFindingsStayMended_data();
   void FuzzFindingsStayMended();
 };
@@ -331,6 +333,8 @@ void TstLinkEngine::ReadFailures() {
   QFETCH(bool, closes);
   TRig rig(faults);
   TReadEngine engine(rig.Port, rig.Clock);
+  TLinkLog log;
+  engine.SetLog(&log);
   rig.Follow(engine);
   AppState.Modified = false;
   const TImage before = AppState.Image;
@@ -369,6 +373,40 @@ void TstLinkEngine::ReadFailures() {
   QVERIFY(AppState.Image == before);
   QVERIFY(!engine.ReadDone());
   QVERIFY(!AppState.Modified);
+  // The link log holds every byte that went out, a refused write noted as such, and the outcome.
+  QList<QByteArray> logged;
+  QByteArray outcomeLine;
+  for (const QByteArray &line : log.Text().split('\n')) {
+    if (line.contains("  ->  ")) logged << QByteArray::fromHex(line.mid(line.lastIndexOf("  ") + 2));
+    if (line.contains("the port refused the write")) logged.removeLast();
+    if (line.contains("  ==  ")) outcomeLine = line;
+  }
+  QList<QByteArray> written;
+  for (const auto &w : rig.Port.Writes) written << w.Bytes;
+  QCOMPARE(logged, written);
+  const std::map<TLinkOutcome, QByteArray> words = {{TLinkOutcome::NoAnswer, "no answer"}, {TLinkOutcome::Broken, "broken off"},
+                                                    {TLinkOutcome::ModelRefused, "model refused"}, {TLinkOutcome::PortError, "port error"}};
+  QVERIFY2(outcomeLine.contains("outcome: " + words.at(outcome) + ". "), outcomeLine.constData());
+  if (setup == OpenDenied) QVERIFY(outcomeLine.contains("dialout"));
+}
+
+// A runaway line (noise without end) cannot fill the memory: the log keeps the start of the
+// transfer and its newest lines, and says how many lines between them are left out.
+void TstLinkEngine::LinkLogKeepsStartAndEnd() {
+  TLinkLog log;
+  log.Begin("read on COM1", 1000);
+  const int lines = 20000;
+  for (int i = 0; i < lines; ++i)
+    log.Frame(1000 + i, i % 2 ? TLinkDirection::Received : TLinkDirection::Sent, "transfer", QByteArray(16, char(i)));
+  log.End(1000 + lines, "idle", "outcome: broken off.");
+  const QByteArray text = log.Text();
+  QVERIFY(text.size() <= TLinkLog::MaxBytes + 100);
+  QVERIFY(text.startsWith("# read on COM1, "));
+  QVERIFY(text.contains("\n       0 ms  ->  transfer   00 00 00"));   // the first frame
+  QVERIFY(QRegularExpression("\\.\\.\\. \\d+ lines left out \\.\\.\\.\n").match(QString::fromLatin1(text)).hasMatch());
+  QVERIFY(text.endsWith(QByteArray::number(lines).rightJustified(8) + " ms  ==  idle       outcome: broken off.\n"));
+  log.Begin("write on COM1", 0);   // a new transfer starts empty
+  QCOMPARE(log.Text().count('\n'), 1);
 }
 
 void TstLinkEngine::ReadRestartsOnceAfterLineError_data() {
