@@ -46,7 +46,7 @@ read_bytes=$(( 7 + 1 + 1 + 16 + 2 + 46 * 18 + 1 )); read_replies=$(( 3 + 46 * 2 
 write_bytes=$(( 7 + 1 + 1 + 16 + 2 + 46 * 13 + 1 )); write_replies=$(( 3 + 46 ))
 
 report() {   # name measured floor
-  awk -v n="$1" -v m="$2" -v f="$3" 'BEGIN { printf "%-24s %5d ms / floor %5d ms = %.3f (target <= 1.05)\n", n, m, f, m / f }'
+  awk -v n="$1" -v m="$2" -v f="$3" 'BEGIN { printf "%-24s %5d ms / floor %5d ms = %.3f (target <= 1.02)\n", n, m, f, m / f }'
 }
 
 start_radio --paced --turnaround "$turnaround"
