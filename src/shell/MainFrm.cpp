@@ -291,7 +291,7 @@ void TfMainFrm::BuildMenus() {
   nCloseChild->setObjectName(QStringLiteral("nCloseChild"));
   nCloseChild->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
   connect(nCloseChild, &QAction::triggered, this, [this] {
-    if (QMdiSubWindow *sub = Mdi->activeSubWindow()) sub->close();
+    if (QMdiSubWindow *sub = Mdi->currentSubWindow()) sub->close();
   });
   addActions({nHelpKey, nCloseChild});
   connect(T4, &QAction::triggered, this, [this] { pTree->setVisible(!pTree->isVisible()); });

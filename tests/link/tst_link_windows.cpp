@@ -10,6 +10,7 @@
 #include "transfer/SetPort.h"
 #include "transfer/WriteRadio.h"
 #include "ui/MsgBox.h"
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,6 +42,7 @@ private slots:
   void CompareWindow();
   void ReadWindowAndCommandLineAgree();
   void WriteWindow();
+  void WriteWindowKeyboard();
   void WriteWindowNamesWhatIsWritten_data();
   void WriteWindowNamesWhatIsWritten();
   void WriteWindowSafe_data();
@@ -198,6 +200,28 @@ void TstLinkWindows::ReadWindowAndCommandLineAgree() {
   QCOMPARE(AppState.Image.Bytes(Layout::RadioStart, DataFileBody), saved.mid(TDataFileHeader::Size));
   QCOMPARE(saved.mid(TDataFileHeader::ModelCode, 4), QByteArray("5405"));
   QCOMPARE(AppState.ModelCode, QString("5405"));
+}
+
+// Tab goes through the write's choices before the buttons that act on them, and each control
+// has an access key of its own.
+void TstLinkWindows::WriteWindowKeyboard() {
+  TFreshState state;
+  TfWriteRadio d;
+  const QList<QAbstractButton *> expected = {d.cbBackup, d.cbVerify, d.btnOk, d.btnCancel};
+  QList<QAbstractButton *> order;
+  QWidget *w = d.cbBackup;
+  do {
+    if (auto *button = qobject_cast<QAbstractButton *>(w); button && (w->focusPolicy() & Qt::TabFocus))
+      order << button;
+    w = w->nextInFocusChain();
+  } while (w != d.cbBackup);
+  QCOMPARE(order, expected);
+  QList<QKeySequence> keys;
+  for (const QAbstractButton *b : expected) {
+    const QKeySequence key = QKeySequence::mnemonic(b->text());
+    QVERIFY2(!key.isEmpty() && !keys.contains(key), qPrintable(b->text()));
+    keys << key;
+  }
 }
 
 void TstLinkWindows::WriteWindow() {
