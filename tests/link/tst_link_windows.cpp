@@ -209,12 +209,9 @@ void TstLinkWindows::WriteWindowKeyboard() {
   TfWriteRadio d;
   const QList<QAbstractButton *> expected = {d.cbBackup, d.cbVerify, d.btnOk, d.btnCancel};
   QList<QAbstractButton *> order;
-  QWidget *w = d.cbBackup;
-  do {
+  for (QWidget *w = d.nextInFocusChain(); w != &d; w = w->nextInFocusChain())
     if (auto *button = qobject_cast<QAbstractButton *>(w); button && (w->focusPolicy() & Qt::TabFocus))
       order << button;
-    w = w->nextInFocusChain();
-  } while (w != d.cbBackup);
   QCOMPARE(order, expected);
   QList<QKeySequence> keys;
   for (const QAbstractButton *b : expected) {
