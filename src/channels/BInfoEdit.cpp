@@ -120,6 +120,9 @@ TfBInfoEdit::TfBInfoEdit(TChannelTableModel *model, QWidget *parent)
   layout->addWidget(pcInfo, 0, 0, 1, 2);
   layout->addWidget(btnClose, 1, 1, Qt::AlignRight);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  // The form opens with the focus in the receive frequency, the field one types into first; the
+  // channel number box would take a typed frequency as a channel number.
+  setFocusProxy(eRx);
 
   for (QWidget *w : {static_cast<QWidget *>(eRx), static_cast<QWidget *>(eTX)}) w->installEventFilter(this);
   for (QComboBox *box : {cbQT, cbDQT}) {

@@ -95,6 +95,7 @@ TfChInfo::TfChInfo(TChannelTableModel *model, QWidget *parent)
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(gvData);
+  setFocusProxy(gvData);   // a window that gets the focus hands it to the table, so typing goes there
 
   connect(gvData->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
     if (!Selecting && current.isValid()) gvDataSelectCell(current.row(), current.column());
@@ -154,11 +155,16 @@ void TfChInfo::BuildColumns() {
   const int columns = BColText->count() / 3;
   CellKinds.clear();
   for (int c = 0; c < columns; ++c) CellKinds << BColText->item(2 * columns + c)->text().toInt();
-  // The listed widths are the least a column gets; a title wider than that (larger fonts,
-  // translated titles) widens its column so that it is never cut.
-  for (int c = 0; c < columns; ++c)
-    gvData->setColumnWidth(c, qMax(BColText->item(columns + c)->text().toInt(),
-                                   gvData->horizontalHeader()->sectionSizeHint(c)));
+  // The listed widths are the least a column gets; a title or an entry wider than that (larger
+  // fonts, translated texts) widens its column so that it is never cut: every entry of a column's
+  // list, the longest frequency, whatever the rows show now.
+  for (int c = 0; c < columns; ++c) {
+    QStringList widest;
+    if (const QComboBox *list = DropDownOf(c)) widest = ItemsOf(list);
+    if (c == ColRx || c == ColTx) widest << QStringLiteral("000.00000");
+    gvData->setColumnWidth(c, std::max({BColText->item(columns + c)->text().toInt(),
+                                        gvData->horizontalHeader()->sectionSizeHint(c), gvData->ContentWidth(c, widest)}));
+  }
   --Selecting;
 }
 
@@ -270,7 +276,7 @@ void TfChInfo::ShowContextMenu(const QPoint &at) {
     menu.addActions(RowActions);
   } else {
     for (TRowCommand command : RowCommands) {
-      QAction *a = menu.addAction(RowCommandCaption(command), this, [this, command] { RunRowCommand(command); });
+      QAction *a = menu.addAction(RowCommandMenuText(command), this, [this, command] { RunRowCommand(command); });
       a->setShortcut(RowCommandKey(command));
     }
   }

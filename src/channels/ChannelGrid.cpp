@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 
 namespace {
 QComboBox *BoxOf(QObject *watched) {
@@ -27,6 +28,14 @@ void TChannelGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHi
   // Whatever a closing editor still reports (a tone list finishing its typed text) is no entry.
   if (editor == Editor) Editor = nullptr;
   QTableView::closeEditor(editor, hint);
+}
+
+// A cell's text is drawn within the focus frame's margin and one pixel more on either side.
+int TChannelGrid::ContentWidth(int column, const QStringList &texts) const {
+  const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+  int widest = 0;
+  for (const QString &text : texts) widest = qMax(widest, fontMetrics().horizontalAdvance(text));
+  return qMax(widest + margin + showGrid(), sizeHintForColumn(column));
 }
 
 void TChannelGrid::EndEdit() {

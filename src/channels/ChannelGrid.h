@@ -17,6 +17,9 @@ public:
   void DropEdit();  // closes the cell editor and forgets what it holds
   bool OpenEditor(const QModelIndex &index) { return edit(index, AllEditTriggers, nullptr); }
   QComboBox *DropDown() const;   // the open drop-down, or nullptr
+  // The width a column needs to show whole, in the table's font and style, each of texts and
+  // whatever its cells show now.
+  int ContentWidth(int column, const QStringList &texts) const;
   // Whether a cell opens its editor for a trigger (AllEditTriggers: the window asks for it).
   std::function<bool(const QModelIndex &index, EditTrigger trigger)> CanEdit;
   QPointer<QWidget> Editor;   // the open cell editor; cleared as it closes

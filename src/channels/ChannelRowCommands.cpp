@@ -7,18 +7,20 @@
 #include <QGuiApplication>
 #include <algorithm>
 
-QString RowCommandCaption(TRowCommand command) {
+QString RowCommandMenuText(TRowCommand command) {
   switch (command) {
-  case TRowCommand::Copy: return QStringLiteral("Copy Channels");
-  case TRowCommand::Cut: return QStringLiteral("Cut Channels");
-  case TRowCommand::Paste: return QStringLiteral("Paste Channels");
-  case TRowCommand::Delete: return QStringLiteral("Delete Channels");
-  case TRowCommand::Insert: return QStringLiteral("Insert Empty Channels");
-  case TRowCommand::MoveUp: return QStringLiteral("Move Channels Up");
-  case TRowCommand::MoveDown: return QStringLiteral("Move Channels Down");
+  case TRowCommand::Copy: return QStringLiteral("Cop&y Channels");
+  case TRowCommand::Cut: return QStringLiteral("Cu&t Channels");
+  case TRowCommand::Paste: return QStringLiteral("&Paste Channels");
+  case TRowCommand::Delete: return QStringLiteral("&Delete Channels");
+  case TRowCommand::Insert: return QStringLiteral("I&nsert Empty Channels");
+  case TRowCommand::MoveUp: return QStringLiteral("&Move Channels Up");
+  case TRowCommand::MoveDown: return QStringLiteral("Move Channels Do&wn");
   }
   return QString();
 }
+
+QString RowCommandCaption(TRowCommand command) { return RowCommandMenuText(command).remove(QLatin1Char('&')); }
 
 QKeySequence RowCommandKey(TRowCommand command) {
   switch (command) {

@@ -10,7 +10,9 @@ class TChannelTableModel;
 
 enum class TRowCommand { Copy, Cut, Paste, Delete, Insert, MoveUp, MoveDown };
 
-// The menu entry of a command, and the name its step has in the history.
+// The menu entry of a command, with its access key ('&'; clear of the Edit menu's other keys).
+QString RowCommandMenuText(TRowCommand command);
+// The same without the access key: the name its step has in the history.
 QString RowCommandCaption(TRowCommand command);
 // Its key. Delete and Insert act only in the channel table; the others are the main window's too.
 QKeySequence RowCommandKey(TRowCommand command);

@@ -99,7 +99,12 @@ void TfToneOption::BuildTables() {
       for (int c = 0; c < span; ++c) {
         auto *item = new QTableWidgetItem(cells[c]);
         item->setTextAlignment(Qt::AlignCenter);
-        if (c == shape.PickColumn) item->setBackground(QColor(0xFF, 0xFF, 0xE8));
+        // The pickable column is tinted with the palette's tooltip pair: light yellow with dark
+        // text in a light theme, and a pair that still reads in a dark one.
+        if (c == shape.PickColumn) {
+          item->setBackground(t->palette().brush(QPalette::ToolTipBase));
+          item->setForeground(t->palette().brush(QPalette::ToolTipText));
+        }
         t->setItem(row, group * span + c, item);
       }
     }

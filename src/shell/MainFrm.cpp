@@ -51,6 +51,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -60,6 +61,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -75,6 +77,7 @@ constexpr int ClockInterval = 1000;
 const int PanelWidths[7] = {50, 80, 120, 120, 120, 120, 100};
 constexpr int PortPanel = 3;
 const QSize HelpWindowSize(1000, 720);   // room for the pictures of the manual
+constexpr int NavigatorWidth = 180;      // pixels; wider where its texts need it
 
 struct TMenuDef { QMenu *TfMainFrm::*Member; const char *Name; const char *Caption; bool Shown; };
 const TMenuDef MenuDefs[] = {
@@ -205,13 +208,13 @@ TfMainFrm::TfMainFrm(QWidget *parent) : QMainWindow(parent) {
   BuildNavigator();
   BuildStatusBar();
 
-  auto *split = new QSplitter(Qt::Horizontal);
-  split->addWidget(pTree);
-  split->addWidget(Mdi);
-  split->setStretchFactor(1, 1);
-  split->setCollapsible(1, false);
-  split->setSizes({180, 1000});
-  setCentralWidget(split);
+  Split = new QSplitter(Qt::Horizontal);
+  Split->addWidget(pTree);
+  Split->addWidget(Mdi);
+  Split->setStretchFactor(1, 1);
+  Split->setCollapsible(1, false);
+  Split->setSizes({NavigatorWidth, 1000});
+  setCentralWidget(Split);
 
   OpenExternally = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
 
@@ -268,8 +271,8 @@ void TfMainFrm::BuildMenus() {
   for (TRowCommand command : RowCommands) {
     const bool tableKey = command == TRowCommand::Delete || command == TRowCommand::Insert;
     // A table-only key is named in the entry's text: as a shortcut it would act everywhere.
-    QAction *a = nEdit->addAction(tableKey ? RowCommandCaption(command) + '\t' + RowCommandKey(command).toString(QKeySequence::NativeText)
-                                           : RowCommandCaption(command));
+    QAction *a = nEdit->addAction(tableKey ? RowCommandMenuText(command) + '\t' + RowCommandKey(command).toString(QKeySequence::NativeText)
+                                           : RowCommandMenuText(command));
     a->setParent(this);
     a->setObjectName(QString::fromLatin1(RowNames[i]));
     if (!tableKey) a->setShortcut(RowCommandKey(command));
@@ -279,6 +282,20 @@ void TfMainFrm::BuildMenus() {
     RowActions << a;
   }
   connect(nExit, &QAction::triggered, this, &QWidget::close);
+  // Keys without a menu entry of their own: F1 does what Help Topics does, and Ctrl+F4 closes the
+  // active child window. The latter is the main window's, since the platform's close keys of a
+  // child window need not include it (an X11 desktop binds only Ctrl+W, which is Write here).
+  nHelpKey = new QAction(this);
+  nHelpKey->setObjectName(QStringLiteral("nHelpKey"));
+  nHelpKey->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(nHelpKey, &QAction::triggered, this, [this] { RunCommand(Cmd::Help); });
+  nCloseChild = new QAction(this);
+  nCloseChild->setObjectName(QStringLiteral("nCloseChild"));
+  nCloseChild->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+  connect(nCloseChild, &QAction::triggered, this, [this] {
+    if (QMdiSubWindow *sub = Mdi->currentSubWindow()) sub->close();
+  });
+  addActions({nHelpKey, nCloseChild});
   connect(T4, &QAction::triggered, this, [this] { pTree->setVisible(!pTree->isVisible()); });
   nCool->setCheckable(true);
   nCool->setChecked(true);
@@ -408,6 +425,27 @@ void TfMainFrm::SetTreeTexts() {
     ChannelsNode->child(n)->setText(0, Label5->text() + ' ' + QString::number(n + 1));
 }
 
+// The navigator widens to show its longest text whole (a larger font, a translation); a width
+// the user has given it that is already enough stays.
+void TfMainFrm::FitNavigator() {
+  int widest = 0;
+  for (QTreeWidgetItemIterator it(cxZL6405); *it; ++it) {
+    int depth = cxZL6405->rootIsDecorated() ? 1 : 0;
+    for (const QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent()) ++depth;
+    widest = qMax(widest, depth * cxZL6405->indentation() +
+                              cxZL6405->sizeHintForIndex(cxZL6405->indexFromItem(*it)).width());
+  }
+  const int needed = widest + 2 * cxZL6405->frameWidth() +
+                     cxZL6405->verticalScrollBar()->sizeHint().width() + pTree->layout()->contentsMargins().left() +
+                     pTree->layout()->contentsMargins().right();
+  QList<int> sizes = Split->sizes();
+  if (sizes.size() != 2 || sizes[0] >= needed) return;
+  const int total = sizes[0] + sizes[1];
+  sizes[0] = needed;
+  sizes[1] = qMax(total - needed, 1);
+  Split->setSizes(sizes);
+}
+
 void TfMainFrm::UpdateStatus() {
   const QDateTime now = Now();
   Panels[0]->clear();
@@ -499,6 +537,7 @@ void TfMainFrm::FormShow() {
   AppState.Document.ClearHistory();
   cxZL6405->expandAll();
   cxZL6405->setCurrentItem(cxZL6405->topLevelItem(0));
+  FitNavigator();
 }
 
 QWidget *TfMainFrm::Child(int command) const {
@@ -813,6 +852,7 @@ void TfMainFrm::ChangeLanguage() {
   UpdateStatus();
   CloseAllChildren();
   SetTreeTexts();
+  FitNavigator();
   OpenChild(Cmd::ChInfo);
   // Unsaved edits stay marked: a new language must not make the exit question forget them.
 }

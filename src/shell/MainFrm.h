@@ -16,6 +16,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QSplitter;
 class QTextBrowser;
 class QTimer;
 class QToolBar;
@@ -97,10 +98,12 @@ public:
   QAction *T4, *N8, *nCool, *nBar;
   QAction *nC, *nH, *nV, *npl, *N13, *nCloseAll;
   QAction *nHelpTopics, *nSaveLinkLog, *N10, *nAbout;
+  QAction *nHelpKey, *nCloseChild;       // F1 and Ctrl+F4: in no menu
   QToolBar *tbar;
   QAction *tbNew, *tbOpen, *tbSave, *ToolButton3, *tbPrint, *tbRead, *tbWrite, *tbHelp;
   QComboBox *cbCom;                      // the ports present; never shown
   QWidget *pTree;
+  QSplitter *Split;                      // the navigator beside the document area
   QToolButton *TreeHide;
   QTreeWidget *cxZL6405;
   QMdiArea *Mdi;
@@ -122,6 +125,7 @@ private:
   void BuildToolbar();
   void BuildNavigator();
   void BuildStatusBar();
+  void FitNavigator();
   void FormShow();
   QWidget *CreateChild(int command);
   void PlaceChild(QMdiSubWindow *sub);

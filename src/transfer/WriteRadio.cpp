@@ -18,9 +18,9 @@ TfWriteRadio::TfWriteRadio(QWidget *parent)
   Attach(&Engine);
   BackupEngine.SetDocument(&Backup);        // neither read touches the program's document
   VerifyEngine.SetDocument(&ReadBack);
-  cbBackup = new QCheckBox(QStringLiteral("Back up the radio first"), this);
+  cbBackup = new QCheckBox(QStringLiteral("Back &up the radio first"), this);
   cbBackup->setObjectName(QStringLiteral("cbBackup"));
-  cbVerify = new QCheckBox(QStringLiteral("Verify after writing"), this);
+  cbVerify = new QCheckBox(QStringLiteral("&Verify after writing"), this);
   cbVerify->setObjectName(QStringLiteral("cbVerify"));
   const TSafeWriteOptions options = LoadSafeWriteOptions();
   cbBackup->setChecked(options.Backup);
@@ -30,6 +30,10 @@ TfWriteRadio::TfWriteRadio(QWidget *parent)
   Layout->insertWidget(Layout->count() - 1, cbBackup);
   Layout->insertWidget(Layout->count() - 1, cbVerify);
   lbSafeWrite = AddLine("lbSafeWrite", false);
+  // The choices come before the buttons that act on them, as they stand on screen.
+  setTabOrder(cbBackup, cbVerify);
+  setTabOrder(cbVerify, btnOk);
+  setTabOrder(btnOk, btnCancel);
   FitHeight();
   FollowProgress(BackupEngine);
   FollowProgress(VerifyEngine);

@@ -12,10 +12,11 @@ inline void CloseChildWindow(QWidget *w) {
   else w->close();
 }
 
-// The system menu of a child window closes it with the platform's close keys, which include
-// Ctrl+W here; while a child window is open, the main window's own shortcut on the same key
-// would then be ambiguous and do nothing. The child window gives up every key in taken and
-// keeps the others (Ctrl+F4 still closes it).
+// The system menu of a child window closes it with the platform's close keys: Ctrl+W on an X11
+// desktop, Ctrl+F4 elsewhere. While a child window is open, a main-window shortcut on the same key
+// would then be ambiguous and do nothing. The child window gives up every key in taken and keeps
+// the others; Ctrl+F4 is the main window's, which closes the active child window with it whatever
+// the platform binds.
 inline void ReleaseShortcuts(QMdiSubWindow *sub, const QList<QKeySequence> &taken) {
   if (!sub->systemMenu()) return;
   for (QAction *a : sub->systemMenu()->actions()) {

@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -132,6 +133,71 @@ private slots:
                      qPrintable(item->text()));
       QVERIFY(t->viewport()->width() >= t->horizontalHeader()->length());
       QVERIFY(t->viewport()->height() >= t->verticalHeader()->length());
+    }
+  }
+
+  // The pickable column is tinted with its text colour taken alongside, so that it reads whatever
+  // the palette: white text of a dark palette on a fixed light tint could not be read.
+  void pickerColumnReadsInEveryPalette_data() {
+    QTest::addColumn<QColor>("base");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("light") << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("dark") << QColor(0x2B, 0x2B, 0x2B) << QColor(0xF0, 0xF0, 0xF0);
+  }
+  void pickerColumnReadsInEveryPalette() {
+    QFETCH(QColor, base);
+    QFETCH(QColor, text);
+    const QPalette before = QApplication::palette();
+    QPalette palette = before;
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::ToolTipBase})
+      palette.setColor(role, base);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ToolTipText})
+      palette.setColor(role, text);
+    QApplication::setPalette(palette);
+    const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
+    TfToneOption picker;
+    for (QTableWidget *t : picker.Tables) {
+      const QTableWidgetItem *item = t->item(0, 1);   // a tone or code: a pickable cell
+      QVERIFY(item);
+      // What the cell is drawn with: its own brushes, else the table's palette.
+      const QColor fg = item->foreground().style() != Qt::NoBrush ? item->foreground().color()
+                                                                  : t->palette().color(QPalette::Text);
+      const QColor bg = item->background().style() != Qt::NoBrush ? item->background().color()
+                                                                  : t->palette().color(QPalette::Base);
+      QVERIFY2(qAbs(fg.lightness() - bg.lightness()) >= 128,
+               qPrintable(QStringLiteral("%1 on %2").arg(fg.name(), bg.name())));
+    }
+  }
+
+  // With a larger font every column of the table is wide enough for any entry it can show: each
+  // entry of its drop-down list and the longest frequency ("Narrow", not "Narr...").
+  void tableColumnsShowWholeEntries_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("font as set") << 1.0;
+    QTest::newRow("font twice as large") << 2.0;
+  }
+  void tableColumnsShowWholeEntries() {
+    QFETCH(qreal, scale);
+    const QFont before = QApplication::font();
+    QFont font = before;
+    font.setPointSizeF(before.pointSizeF() * scale);
+    QApplication::setFont(font);
+    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+    WriteChannelField(1, RxFreq, QStringLiteral("460.0125"));
+    WriteChannelField(1, NarrowBit, QStringLiteral("1"));
+    TfChInfo t;
+    t.show();
+    QCOMPARE(Text(t, 0, ColWidth), QStringLiteral("Narrow"));
+    const int margins = 2 * (t.gvData->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t.gvData) + 1);
+    const QList<const QComboBox *> lists = {nullptr, nullptr, nullptr, t.cbQT, t.cbDQT, t.cbfsgl, t.cbkz,
+                                            t.cbHave, t.cbHave, t.cbHave, t.cbHave};
+    for (int c = 0; c < ChannelColumnCount; ++c) {
+      QStringList texts = {Text(t, 0, c)};
+      if (lists[c])
+        for (int i = 0; i < lists[c]->count(); ++i) texts << lists[c]->itemText(i);
+      for (const QString &text : texts)
+        QVERIFY2(t.gvData->fontMetrics().horizontalAdvance(text) + margins <= t.gvData->columnWidth(c),
+                 qPrintable(QStringLiteral("column %1: %2").arg(c).arg(text)));
     }
   }
 

@@ -11,6 +11,7 @@
 #include "transfer/SetPort.h"
 #include "transfer/WriteRadio.h"
 #include "ui/MsgBox.h"
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,6 +44,7 @@ private slots:
   void CompareWindow();
   void ReadWindowAndCommandLineAgree();
   void WriteWindow();
+  void WriteWindowKeyboard();
   void WriteWindowNamesWhatIsWritten_data();
   void WriteWindowNamesWhatIsWritten();
   void WriteWindowSafe_data();
@@ -201,6 +203,25 @@ void TstLinkWindows::ReadWindowAndCommandLineAgree() {
   QCOMPARE(AppState.Image.Bytes(Layout::RadioStart, DataFileBody), saved.mid(TDataFileHeader::Size));
   QCOMPARE(saved.mid(TDataFileHeader::ModelCode, 4), QByteArray("5405"));
   QCOMPARE(AppState.ModelCode, QString("5405"));
+}
+
+// Tab goes through the write's choices before the buttons that act on them, and each control
+// has an access key of its own.
+void TstLinkWindows::WriteWindowKeyboard() {
+  TFreshState state;
+  TfWriteRadio d;
+  const QList<QAbstractButton *> expected = {d.cbBackup, d.cbVerify, d.btnOk, d.btnCancel};
+  QList<QAbstractButton *> order;
+  for (QWidget *w = d.nextInFocusChain(); w != &d; w = w->nextInFocusChain())
+    if (auto *button = qobject_cast<QAbstractButton *>(w); button && (w->focusPolicy() & Qt::TabFocus))
+      order << button;
+  QCOMPARE(order, expected);
+  QList<QKeySequence> keys;
+  for (const QAbstractButton *b : expected) {
+    const QKeySequence key = QKeySequence::mnemonic(b->text());
+    QVERIFY2(!key.isEmpty() && !keys.contains(key), qPrintable(b->text()));
+    keys << key;
+  }
 }
 
 void TstLinkWindows::WriteWindow() {

@@ -45,7 +45,10 @@
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
+#include <QMenuBar>
+#include <QStyle>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QTimer>
 #include <csignal>
 
@@ -512,6 +515,158 @@ private slots:
     QWidget *form = W->BInfoEdit();
     QVERIFY(form);
     QVERIFY(ShowsModal<TfWriteRadio>([form] { QTest::keySequence(form, QKeySequence(QStringLiteral("Ctrl+W"))); }));
+  }
+
+  // Ctrl+F4 is the main window's: no child window keeps it (an X11 desktop gives a child window
+  // only Ctrl+W, which the write takes), and it closes the active child wherever the focus is.
+  void closeKeyClosesTheActiveChild_data() {
+    QTest::addColumn<bool>("inNavigator");
+    QTest::addColumn<bool>("maximized");
+    QTest::newRow("focus in the child") << false << false;
+    QTest::newRow("focus in the navigator") << true << false;
+    QTest::newRow("child maximised") << false << true;
+  }
+  void closeKeyClosesTheActiveChild() {
+    QFETCH(bool, inNavigator);
+    QFETCH(bool, maximized);
+    Start();
+    W->RunCommand(Cmd::ChEdit);
+    QWidget *form = W->BInfoEdit();
+    QVERIFY(form);
+    const QKeySequence close(QStringLiteral("Ctrl+F4"));
+    for (QMdiSubWindow *sub : W->Mdi->subWindowList())
+      for (const QAction *a : sub->systemMenu()->actions()) QVERIFY(!a->shortcuts().contains(close));
+    if (maximized) SubWindow(form)->showMaximized();
+    if (inNavigator) W->cxZL6405->setFocus();
+    QTest::keySequence(QApplication::focusWidget(), close);
+    QCOMPARE(OpenSubWindows(*W), 1);
+    QVERIFY(!W->BInfoEdit());
+    QVERIFY(W->ChInfo());
+  }
+
+  // F1 opens the manual as Help Topics does, wherever the focus is.
+  void helpKeyOpensTheManual_data() {
+    QTest::addColumn<int>("focus");   // 0: navigator, else the child window of that command
+    QTest::newRow("navigator") << 0;
+    QTest::newRow("channel table") << int(Cmd::ChInfo);
+    QTest::newRow("channel edit") << int(Cmd::ChEdit);
+  }
+  void helpKeyOpensTheManual() {
+    QFETCH(int, focus);
+    Start();
+    W->OpenExternally = [](const QUrl &) { return true; };
+    WriteFile(State->Path(QStringLiteral("Manual_English.html")), "<html><body><h1>Manual</h1></body></html>");
+    if (focus) W->RunCommand(focus);
+    else W->cxZL6405->setFocus();
+    QVERIFY(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QVERIFY(W->HelpWindow && W->HelpWindow->isVisible());
+    QVERIFY(Msgs->Calls.empty());
+  }
+
+  // After New, Open and a read the focus is in the fresh channel table, wherever it was.
+  void focusInTheTableAfterTheImageIsReplaced_data() {
+    QTest::addColumn<int>("command");   // 0: a completed read
+    QTest::newRow("New") << int(Cmd::New);
+    QTest::newRow("Open") << int(Cmd::Open);
+    QTest::newRow("read") << 0;
+  }
+  void focusInTheTableAfterTheImageIsReplaced() {
+    QFETCH(int, command);
+    Start();
+    const QString path = State->Path(QStringLiteral("radio.dat"));
+    Files->Answer(path);
+    W->RunCommand(Cmd::Save);
+    W->cxZL6405->setFocus();
+    if (command == Cmd::Open) Files->Answer(path);
+    if (command) W->RunCommand(command);
+    else W->AfterRead();
+    QVERIFY(W->ChInfo());
+    QCOMPARE(QApplication::focusWidget(), W->ChInfo()->gvData);
+  }
+
+  // Channel Edit opens with the focus in the receive frequency: a frequency typed at once goes
+  // there, not into the channel number box.
+  void channelEditTakesATypedFrequency_data() {
+    QTest::addColumn<int>("channel");   // 0: from the Edit menu; else that channel's navigator node
+    QTest::newRow("Edit menu") << 0;
+    QTest::newRow("navigator") << 5;
+  }
+  void channelEditTakesATypedFrequency() {
+    QFETCH(int, channel);
+    Start();
+    W->cxZL6405->setFocus();
+    if (channel) {
+      W->cxZL6405->setCurrentItem(W->ChannelNode(channel));
+      W->NavigatorActivate(W->ChannelNode(channel));
+    } else {
+      W->RunCommand(Cmd::ChEdit);
+    }
+    TfBInfoEdit *form = W->BInfoEdit();
+    QVERIFY(form);
+    QCOMPARE(QApplication::focusWidget(), form->eRx);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("460.0125"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    const int shown = channel ? channel : 1;
+    QCOMPARE(form->sexd->value(), shown);
+    QCOMPARE(W->ChInfo()->gvData->model()->index(shown - 1, ColRx).data().toString(), QStringLiteral("460.01250"));
+    QVERIFY(Msgs->Calls.empty());
+  }
+
+  // Every shown menu entry has an access key of its own within its menu (the two the program has
+  // always shown without one aside), and every key of the window is bound once.
+  void menuEntriesHaveAccessKeys() {
+    Start();
+    const QString path = State->Path(QStringLiteral("radio.dat"));
+    Files->Answer(path);
+    W->RunCommand(Cmd::Save);   // Recent Files has an entry
+    QCOMPARE(RecentEntries(*W).size(), 1);
+    const QStringList withoutKey = {QStringLiteral("nLanguage"), QStringLiteral("nAbout")};
+    QList<QMenu *> menus = {W->nRecent};
+    for (const QAction *m : W->menuBar()->actions())
+      if (m->isVisible() && m->menu()) menus << m->menu();
+    for (const QMenu *menu : menus) {
+      QList<QKeySequence> keys;
+      for (const QAction *a : menu->actions()) {
+        if (!a->isVisible() || a->isSeparator() || withoutKey.contains(a->objectName())) continue;
+        const QKeySequence key = QKeySequence::mnemonic(a->text());
+        const QString where = menu->title() + QStringLiteral(" > ") + a->text();
+        QVERIFY2(!key.isEmpty(), qPrintable(where));
+        QVERIFY2(!keys.contains(key), qPrintable(where));
+        keys << key;
+      }
+    }
+    QList<QKeySequence> bound;
+    for (const QAction *a : W->findChildren<QAction *>(Qt::FindDirectChildrenOnly))
+      for (const QKeySequence &key : a->shortcuts()) {
+        QVERIFY2(!bound.contains(key), qPrintable(key.toString()));
+        bound << key;
+      }
+    QVERIFY(bound.contains(QKeySequence(Qt::Key_F1)));
+    QVERIFY(bound.contains(QKeySequence(QStringLiteral("Ctrl+F4"))));
+  }
+
+  // With a larger font the navigator widens so that every node's text shows whole.
+  void navigatorShowsItsTextsWhole_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("font as set") << 1.0;
+    QTest::newRow("font twice as large") << 2.0;
+  }
+  void navigatorShowsItsTextsWhole() {
+    QFETCH(qreal, scale);
+    const QFont before = QApplication::font();
+    QFont font = before;
+    font.setPointSizeF(before.pointSizeF() * scale);
+    QApplication::setFont(font);
+    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+    Start(QSize(1000, 700));
+    QTreeWidget *tree = W->cxZL6405;
+    const int margins = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+      const QRect rect = tree->visualItemRect(*it);
+      QVERIFY2(rect.x() + tree->fontMetrics().horizontalAdvance((*it)->text(0)) + margins <= tree->viewport()->width(),
+               qPrintable((*it)->text(0)));
+    }
   }
 
   void openUnknownModel() {
