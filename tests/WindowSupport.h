@@ -15,6 +15,21 @@ inline QString ShownTitle(const QWidget &w) {
   return title.replace(QStringLiteral("[*]"), w.isWindowModified() ? QStringLiteral("*") : QString());
 }
 
+// The application font scaled for the life of the object (a desktop with larger fonts), then
+// put back.
+class TScaledFont {
+public:
+  explicit TScaledFont(qreal scale) : Before(QApplication::font()) {
+    QFont font = Before;
+    font.setPointSizeF(Before.pointSizeF() * scale);
+    QApplication::setFont(font);
+  }
+  ~TScaledFont() { QApplication::setFont(Before); }
+
+private:
+  const QFont Before;
+};
+
 inline void Activate(QWidget *w) {
   w->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(w));

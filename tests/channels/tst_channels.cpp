@@ -178,11 +178,7 @@ private slots:
   }
   void tableColumnsShowWholeEntries() {
     QFETCH(qreal, scale);
-    const QFont before = QApplication::font();
-    QFont font = before;
-    font.setPointSizeF(before.pointSizeF() * scale);
-    QApplication::setFont(font);
-    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+    const TScaledFont font(scale);
     WriteChannelField(1, RxFreq, QStringLiteral("460.0125"));
     WriteChannelField(1, NarrowBit, QStringLiteral("1"));
     TfChInfo t;

@@ -654,11 +654,7 @@ private slots:
   }
   void navigatorShowsItsTextsWhole() {
     QFETCH(qreal, scale);
-    const QFont before = QApplication::font();
-    QFont font = before;
-    font.setPointSizeF(before.pointSizeF() * scale);
-    QApplication::setFont(font);
-    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+    const TScaledFont font(scale);
     Start(QSize(1000, 700));
     QTreeWidget *tree = W->cxZL6405;
     const int margins = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
