@@ -264,7 +264,11 @@ void TfChInfo::SelectChannels(const QList<int> &channels) {
 
 void TfChInfo::RunRowCommand(TRowCommand command) {
   HideEditors();
-  SelectChannels(::RunRowCommand(command, *Channels, SelectedChannels()));
+  QList<int> columns;   // the visible ones, as they stand on screen
+  const QHeaderView *header = gvData->horizontalHeader();
+  for (int v = 0; v < header->count(); ++v)
+    if (!header->isSectionHidden(header->logicalIndex(v))) columns << header->logicalIndex(v);
+  SelectChannels(::RunRowCommand(command, *Channels, SelectedChannels(), columns));
 }
 
 void TfChInfo::ShowContextMenu(const QPoint &at) {

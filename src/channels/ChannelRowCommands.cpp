@@ -5,6 +5,7 @@
 #include "core/ShowMsg.h"
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <algorithm>
 
 QString RowCommandMenuText(TRowCommand command) {
@@ -40,10 +41,23 @@ void Refuse(const QString &text, const QString &details = QString()) {
   ShowMsg(Messages.Caution, text, MsgInfo, details);
 }
 
-QList<int> Paste(TChannelTableModel &model, int at) {
-  const QString text = QGuiApplication::clipboard()->text();
-  const TChannelListCheck check =
-      CheckPastedChannels(text, model.ChannelImage(), at, model.rowCount(), CurrentFrequencyLimits());
+// The program's own copy: the channel list, which keeps every setting of a channel; the cells
+// beside it as plain text are what other programs take.
+const QString ChannelListMime = QStringLiteral("application/x-zl6405s-channel-list");
+
+void Copy(const TChannelTableModel &model, const QList<int> &channels, const QList<int> &columns) {
+  auto *data = new QMimeData;
+  data->setText(ChannelCellsText(model.ChannelImage(), channels, model.Texts(), columns));
+  data->setData(ChannelListMime, ChannelListText(model.ChannelImage(), channels));
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+QList<int> Paste(TChannelTableModel &model, int at, const QList<int> &columns) {
+  const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+  const bool own = data && data->hasFormat(ChannelListMime);
+  const QString text = own ? QString::fromUtf8(data->data(ChannelListMime)) : QGuiApplication::clipboard()->text();
+  const TChannelListCheck check = CheckPastedChannels(text, model.ChannelImage(), at, model.rowCount(),
+                                                      CurrentFrequencyLimits(), &model.Texts(), columns);
   if (!check.FileError.isEmpty()) {
     Refuse(QStringLiteral("The clipboard holds no channels to paste: %1.").arg(check.FileError));
     return {};
@@ -64,7 +78,9 @@ QList<int> Paste(TChannelTableModel &model, int at) {
 }
 }
 
-QList<int> RunRowCommand(TRowCommand command, TChannelTableModel &model, QList<int> channels) {
+QList<int> RunRowCommand(TRowCommand command, TChannelTableModel &model, QList<int> channels, QList<int> columns) {
+  if (columns.isEmpty())
+    for (int c = 0; c < ChannelColumnCount; ++c) columns << c;
   std::sort(channels.begin(), channels.end());
   channels.erase(std::unique(channels.begin(), channels.end()), channels.end());
   const int count = model.rowCount();
@@ -75,7 +91,7 @@ QList<int> RunRowCommand(TRowCommand command, TChannelTableModel &model, QList<i
   switch (command) {
   case TRowCommand::Copy:
   case TRowCommand::Cut:
-    QGuiApplication::clipboard()->setText(QString::fromUtf8(ChannelListText(model.ChannelImage(), channels)));
+    Copy(model, channels, columns);
     if (command == TRowCommand::Copy) return channels;
     [[fallthrough]];
   case TRowCommand::Delete:
@@ -101,7 +117,7 @@ QList<int> RunRowCommand(TRowCommand command, TChannelTableModel &model, QList<i
     for (int &n : channels) n += by;
     return channels;
   }
-  case TRowCommand::Paste: return Paste(model, channels.front());
+  case TRowCommand::Paste: return Paste(model, channels.front(), columns);
   }
   return {};
 }

@@ -22,5 +22,8 @@ constexpr TRowCommand RowCommands[] = {TRowCommand::Copy,   TRowCommand::Cut,   
 
 // Runs command on channels (at least one, in any order) of the model's image. A refusal is shown
 // and changes nothing. Gives the channels to select afterwards: moved channels where they went,
-// pasted ones where they landed; empty when nothing was done.
-QList<int> RunRowCommand(TRowCommand command, TChannelTableModel &model, QList<int> channels);
+// pasted ones where they landed; empty when nothing was done. columns: the table's visible
+// columns in their order (empty: all), which a copy puts on the clipboard as tab-separated cells
+// beside the channel list, and in which cells pasted without a header row are read.
+QList<int> RunRowCommand(TRowCommand command, TChannelTableModel &model, QList<int> channels,
+                         QList<int> columns = {});

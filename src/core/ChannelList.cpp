@@ -1,5 +1,6 @@
 #include "core/ChannelList.h"
 #include "core/ChannelRows.h"
+#include "core/IniFile.h"
 #include "core/Language.h"
 #include "core/SafeFile.h"
 #include "image/ChannelRecord.h"
@@ -430,6 +431,18 @@ QByteArray ChannelListText(const TImage &image, const QList<int> &channels) {
   return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
+QString ChannelCellsText(const TImage &image, const QList<int> &channels, const TChannelTexts &texts,
+                         const QList<int> &columns) {
+  QString out;
+  for (int n : channels) {
+    const QStringList row = ChannelRowTexts(image, n, texts);
+    QStringList cells;
+    for (int c : columns) cells << row.value(c);
+    out += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+  }
+  return out;
+}
+
 namespace {
 // Reads CSV text a record at a time and hands each field to the caller, so that what a list
 // costs in memory is its text and one record, however many rows and columns it has.
@@ -545,7 +558,8 @@ constexpr int MaxNamedRefusals = 100;
 // Reads the next record that is not blank: its first keep fields into fields and, when header is
 // given, the list column each field names (-1 for a column no field names). filled: how many of
 // fields the record before set.
-bool NextRecord(TCsvReader &reader, QStringList &fields, qsizetype &filled, qsizetype keep, QList<int> *header) {
+bool NextRecord(TCsvReader &reader, QStringList &fields, qsizetype &filled, qsizetype keep, QList<int> *header,
+                bool keepBlank = false) {
   if (fields.size() != keep) fields.fill(QString(), keep);
   for (;;) {
     bool blank = true;
@@ -565,7 +579,7 @@ bool NextRecord(TCsvReader &reader, QStringList &fields, qsizetype &filled, qsiz
     for (qsizetype i = used; i < filled; ++i) fields[i] = QString();   // what a longer record left
     filled = used;
     if (!more) return false;
-    if (!blank) return true;
+    if (!blank || keepBlank) return true;
   }
 }
 
@@ -576,8 +590,16 @@ public:
   TRowChecker(const QList<int> &index, const TImage &base, int channelCount, const TFrequencyLimits &limits, int pasteAt)
       : Index(index), Base(base), ChannelCount(channelCount), Limits(limits), PasteAt(pasteAt), Next(pasteAt) {}
 
-  void Row(const QStringList &fields, int line) {
+  // A list separated by ';' comes from a spreadsheet that writes numbers with a decimal comma.
+  bool DecimalComma = false;
+  // Cells copied from the channel table (or a spreadsheet holding them): the table's columns, in
+  // the order of the row's cells.
+  QList<int> TableColumns;
+  TChannelTexts Texts;
+
+  void Row(const QStringList &cells, int line) {
     QList<TListNote> notes;
+    const QStringList fields = DecimalComma ? WithDecimalPoints(cells) : cells;
     TRowCheck r{fields, Index, line, notes, TChannel()};
     CheckRow(r);
     if (!r.Refused) {
@@ -637,9 +659,103 @@ private:
       LineOfChannel[n] = r.Line;
     }
     r.Held = ReadChannel(Base, n);
-    const auto record = RowRecord(r, n, Base, Limits);
+    const auto record = TableColumns.isEmpty() ? RowRecord(r, n, Base, Limits) : TableRowRecord(r, n);
     if (record) Check.Rows << TListRow{r.Line, n, *record, r.Changed};
     else Check.RefusedChannels << n;
+  }
+
+  // "462,5625" in the columns that hold numbers, as "462.5625"; any other cell is left as written,
+  // so that a refusal quotes it so.
+  QStringList WithDecimalPoints(QStringList fields) const {
+    static const QRegularExpression decimal(QStringLiteral("^\\s*[+-]?[0-9]*,[0-9]+\\s*$"));
+    for (int c : {LLocation, LFrequency, LOffset, LRTone, LCTone, LDtcs, LRxDtcs, LTStep}) {
+      if (Index[c] < 0 || Index[c] >= fields.size()) continue;
+      QString &cell = fields[Index[c]];
+      if (cell.size() <= MaxNumberText && decimal.match(cell).hasMatch()) cell.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    return fields;
+  }
+
+  // The record a row of table cells makes of channel n, checked as the table checks typed cells.
+  // A cell that shows what the channel holds keeps it as it is; the columns the row does not
+  // have keep what the channel holds, or a new channel's defaults.
+  std::optional<QByteArray> TableRowRecord(TRowCheck &r, int n) {
+    const QStringList held = ChannelRowTexts(Base, n, Texts);
+    QStringList row = held;
+    QHash<int, QString> given;
+    for (int i = 0; i < TableColumns.size(); ++i) {
+      const int c = TableColumns[i];
+      if (c <= ColNo || c >= ChannelColumnCount) continue;
+      row[c] = given[c] = r.Fields.value(i).trimmed();
+    }
+    const auto note = [&](TListNote::TKind kind, int c, const QString &reason) {
+      r.Notes << TListNote{kind, r.Line, Texts.Titles.value(c), reason};
+      if (kind == TListNote::Refused) r.Refused = true;
+      if (kind == TListNote::Changed) r.Changed = true;
+    };
+    TImage work = Base;
+    const int at = TChannelRecord::Offset(n);
+    if (row[ColRx].isEmpty()) {
+      if (r.Held.Present) ClearChannel(work, n);
+      return work.Bytes(at, TChannelRecord::Size);
+    }
+    // A frequency cell as the table takes it typed: refused beyond the model's limits.
+    const auto frequency = [&](int c) -> std::optional<QString> {
+      const QString &text = row[c];
+      const TEntryVerdict v = CellNumber(text) ? ChannelFrequencyEntry(text, Limits) : TEntryVerdict{TVerdict::NotANumber, 0, QString()};
+      if (v.Kind == TVerdict::NotANumber) {
+        note(TListNote::Refused, c, QStringLiteral("%1 is not a frequency in MHz").arg(Quoted(text)));
+        return std::nullopt;
+      }
+      if (v.Kind == TVerdict::Snapped) {
+        note(TListNote::Refused, c, QStringLiteral("%1 MHz is beyond the model's limits %2 - %3 MHz")
+                                        .arg(Shown(text), FreqText(Limits.MinFreq), FreqText(Limits.MaxFreq)));
+        return std::nullopt;
+      }
+      if (v.Kind == TVerdict::OutOfBand)
+        note(TListNote::Warning, c, QStringLiteral("%1 MHz is outside the band %2 - %3 MHz; kept")
+                                        .arg(v.Text, FreqText(Limits.BandLow), FreqText(Limits.BandHigh)));
+      if (std::abs(*CellNumber(text) - v.Value) > 5e-7)
+        note(TListNote::Changed, c, QStringLiteral("%1 MHz put on the channel raster: %2").arg(Shown(text), v.Text));
+      return v.Text;
+    };
+    std::optional<QString> rx = row[ColRx] == held[ColRx] ? std::optional<QString>() : frequency(ColRx);
+    if (r.Refused) return std::nullopt;
+    // A new channel takes its defaults (its transmit frequency the receive one) where not given.
+    if (!r.Held.Present && !NewChannel(work, n, *rx)) {
+      note(TListNote::Refused, ColRx, QStringLiteral("the record cannot take %1").arg(*rx));
+      return std::nullopt;
+    }
+    const QStringList now = ChannelRowTexts(work, n, Texts);
+    for (int c = ColRx; c < ChannelColumnCount; ++c) row[c] = given.value(c, now[c]);
+    for (int c = ColRx; c < ChannelColumnCount; ++c) {
+      if (row[c] == now[c]) continue;   // what the channel holds stays as it is
+      const TChannelField field = TChannelField(ChannelColumn(c).Field);
+      if (c == ColRx) {
+        WriteChannelField(work, n, field, *rx);
+      } else if (c == ColTx) {
+        if (row[c].isEmpty()) ClearTransmit(work, n);
+        else if (const auto tx = frequency(c)) WriteChannelField(work, n, field, *tx);
+      } else if (c == ColRxTone || c == ColTxTone) {
+        const TEntryVerdict v = ToneEntry(row[c], Texts.NoneText);
+        const QString tone = v.Kind == TVerdict::Empty ? QString() : v.Text;
+        if (!WriteChannelField(work, n, field, tone)) {
+          note(TListNote::Refused, c, QStringLiteral("%1 is not a tone").arg(Quoted(row[c])));
+        } else if (v.Kind == TVerdict::Snapped) {
+          note(TListNote::Changed, c, QStringLiteral("tone %1 stored as %2").arg(Shown(row[c]), v.Text));
+        }
+      } else {
+        const QStringList &entries = Texts.ListOf(c);
+        const auto match = std::find_if(entries.begin(), entries.end(),
+                                        [&](const QString &e) { return e.compare(row[c], Qt::CaseInsensitive) == 0; });
+        if (match == entries.end())
+          note(TListNote::Refused, c, QStringLiteral("%1 is not one of %2").arg(Quoted(row[c]), entries.join(QStringLiteral(", "))));
+        else
+          WriteChannelField(work, n, field, QString::number(match - entries.begin()));
+      }
+    }
+    if (r.Refused) return std::nullopt;
+    return work.Bytes(at, TChannelRecord::Size);
   }
 
   const QList<int> Index;
@@ -654,14 +770,23 @@ private:
 };
 
 // Checks the rows after the header (or from the first, when first is given) to the end of the text.
-TChannelListCheck CheckRows(TCsvReader &reader, const QList<int> &index, const QStringList *first,
-                            const TImage &base, int channelCount, const TFrequencyLimits &limits, int pasteAt) {
-  TRowChecker checker(index, base, channelCount, limits, pasteAt);
+TChannelListCheck CheckRows(TCsvReader &reader, TRowChecker &checker, const QList<int> &index, const QStringList *first) {
   if (first) checker.Row(*first, reader.Line());
-  const qsizetype keep = *std::max_element(index.begin(), index.end()) + 1;
+  const qsizetype keep = std::max<qsizetype>(*std::max_element(index.begin(), index.end()) + 1, checker.TableColumns.size());
   QStringList fields;
   qsizetype filled = 0;
-  while (NextRecord(reader, fields, filled, keep, nullptr)) checker.Row(fields, reader.Line());
+  // A row of empty cells copied from the table is an empty channel; blank lines at the end are none.
+  const bool cells = !checker.TableColumns.isEmpty();
+  QList<int> blankLines;
+  while (NextRecord(reader, fields, filled, keep, nullptr, cells)) {
+    if (cells && std::all_of(fields.begin(), fields.end(), Blank)) {
+      blankLines << reader.Line();
+      continue;
+    }
+    for (int line : std::as_const(blankLines)) checker.Row(QStringList(), line);
+    blankLines.clear();
+    checker.Row(fields, reader.Line());
+  }
   if (!reader.Error.isEmpty()) {
     TChannelListCheck failed;
     failed.FileError = reader.Error;
@@ -671,35 +796,72 @@ TChannelListCheck CheckRows(TCsvReader &reader, const QList<int> &index, const Q
 }
 }
 
+namespace {
+// A list as a spreadsheet saves it: UTF-8 with or without a byte-order mark, UTF-16 with one (its
+// "Unicode text"), otherwise 8-bit text read as the settings files are. A spreadsheet's own file
+// (a ZIP archive, or the older compound file) is no text at all.
+bool DecodeList(const QByteArray &csv, QString *text, QString *error) {
+  const QByteArrayView bytes(csv);
+  if (bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06") || bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+    *error = LangText("ListSpreadsheetFile", "it is a spreadsheet file, not text: save it as CSV first");
+    return false;
+  }
+  const auto decode = [&](QStringConverter::Encoding encoding, qsizetype bom, const QString &refusal) {
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    *text = decoder(bytes.sliced(bom));
+    const bool oddBytes = encoding != QStringConverter::Utf8 && bytes.size() % 2 != 0;   // a character cut off
+    if (!decoder.hasError() && !oddBytes) return true;
+    *error = refusal;
+    return false;
+  };
+  if (bytes.startsWith("\xEF\xBB\xBF")) return decode(QStringConverter::Utf8, 3, QStringLiteral("the file is not UTF-8 text"));
+  if (bytes.startsWith("\xFF\xFE")) return decode(QStringConverter::Utf16LE, 2, LangText("ListNotUtf16", "the file is not UTF-16 text"));
+  if (bytes.startsWith("\xFE\xFF")) return decode(QStringConverter::Utf16BE, 2, LangText("ListNotUtf16", "the file is not UTF-16 text"));
+  *text = DecodeText(csv);
+  return true;
+}
+}
+
 TChannelListCheck CheckChannelList(const QByteArray &csv, const TImage &base, int channelCount,
                                    const TFrequencyLimits &limits) {
   TChannelListCheck check;
-  QByteArrayView bytes(csv);
-  if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
-  QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-  const QString text = decode(bytes);
-  if (decode.hasError()) {
-    check.FileError = QStringLiteral("the file is not UTF-8 text");
-    return check;
-  }
-  TCsvReader reader(text, u',');
+  QString text;
+  if (!DecodeList(csv, &text, &check.FileError)) return check;
+  // The header row names the columns, so it tells the separator: a spreadsheet saves with ','
+  // or, in many locales, ';', and its "Unicode text" with tabs.
+  std::optional<TCsvReader> reader;
   QStringList fields;
   qsizetype filled = 0;
   QList<int> index;
-  if (!NextRecord(reader, fields, filled, 0, &index)) {
-    check.FileError = reader.Error.isEmpty() ? QStringLiteral("the file holds no channel list") : reader.Error;
-    return check;
+  QChar separator;
+  for (const QChar candidate : {u',', u';', u'\t'}) {
+    reader.emplace(text, candidate);
+    filled = 0;
+    if (!NextRecord(*reader, fields, filled, 0, &index)) {
+      check.FileError = reader->Error.isEmpty() ? QStringLiteral("the file holds no channel list") : reader->Error;
+      return check;
+    }
+    separator = candidate;
+    if (index[LLocation] >= 0 && index[LFrequency] >= 0) break;
+    if (candidate == u'\t') {   // no separator gives both columns: say what the comma reading lacks
+      reader.emplace(text, u',');
+      NextRecord(*reader, fields, filled, 0, &index);
+      separator = u',';
+    }
   }
   for (int c : {LLocation, LFrequency})
     if (index[c] < 0) {
-      check.FileError = QStringLiteral("line %1: the header row has no column %2").arg(reader.Line()).arg(Name(c));
+      check.FileError = QStringLiteral("line %1: the header row has no column %2").arg(reader->Line()).arg(Name(c));
       return check;
     }
-  return CheckRows(reader, index, nullptr, base, channelCount, limits, 0);
+  TRowChecker checker(index, base, channelCount, limits, 0);
+  checker.DecimalComma = separator == u';';
+  return CheckRows(*reader, checker, index, nullptr);
 }
 
 TChannelListCheck CheckPastedChannels(const QString &text, const TImage &base, int at, int channelCount,
-                                      const TFrequencyLimits &limits) {
+                                      const TFrequencyLimits &limits, const TChannelTexts *tableTexts,
+                                      const QList<int> &tableColumns) {
   TChannelListCheck check;
   // The same limit as a list file; UTF-8 takes at least a byte for each UTF-16 unit.
   if (text.size() > MaxChannelListSize || text.toUtf8().size() > MaxChannelListSize) {
@@ -720,10 +882,20 @@ TChannelListCheck CheckPastedChannels(const QString &text, const TImage &base, i
     check.FileError = reader.Error.isEmpty() ? QStringLiteral("the clipboard holds no channels") : reader.Error;
     return check;
   }
-  // A header row names the columns; rows without one are in the order a list is exported in.
-  if (index[LFrequency] >= 0) return CheckRows(reader, index, nullptr, base, channelCount, limits, at);
+  // A header row names the columns.
+  if (index[LFrequency] >= 0) {
+    TRowChecker checker(index, base, channelCount, limits, at);
+    return CheckRows(reader, checker, index, nullptr);
+  }
+  // Rows without one: cells copied from the channel table (tabs) are in its columns' order; a row
+  // with more cells than the table has columns, and a list's rows, in the order a list is exported in.
   for (int c = 0; c < ListColumnCount; ++c) index[c] = c;
-  return CheckRows(reader, index, &first, base, channelCount, limits, at);
+  TRowChecker checker(index, base, channelCount, limits, at);
+  if (separator == u'\t' && tableTexts && !tableColumns.isEmpty() && filled <= tableColumns.size()) {
+    checker.TableColumns = tableColumns;
+    checker.Texts = *tableTexts;
+  }
+  return CheckRows(reader, checker, index, &first);
 }
 
 QString Counted(int n, const char *one, const char *many) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+struct TChannelTexts;
+
 // The columns of a channel list, in the order export writes them.
 const QStringList &ChannelListColumns();
 
@@ -17,6 +19,11 @@ QByteArray ExportChannelList(const TImage &image, int channelCount);
 // The given channels in the same layout, each a row; an empty channel is a row with its number
 // alone (what the channel table copies to the clipboard).
 QByteArray ChannelListText(const TImage &image, const QList<int> &channels);
+
+// The given channels as the channel table shows them in columns (shown with texts): a row of
+// tab-separated cells each, no header row, as a spreadsheet takes cells from the clipboard.
+QString ChannelCellsText(const TImage &image, const QList<int> &channels, const TChannelTexts &texts,
+                         const QList<int> &columns);
 
 // What the check of a list found about one row (Line 0: the file as a whole).
 struct TListNote {
@@ -51,23 +58,30 @@ struct TChannelListCheck {
   QString MoreRefusals() const;
 };
 
-// Reads a channel list (UTF-8 with or without a byte-order mark, CRLF or LF) and checks every
+// Reads a channel list and checks every
 // row as the channel table checks typed values: the frequencies against the model's limits and
 // the band, on the channel raster; the tones as the tone boxes take them. A row for a channel
 // of base starts from its record, so bytes no column holds stay as they are; a value that is
 // exactly what the channel holds is kept as it is (with a warning where the table would not take
 // it typed), so an exported list always checks and stores back unchanged. A whole number written
 // with a zero fraction ("1.0") is that number.
+// The file is UTF-8 with or without a byte-order mark, UTF-16 with one, or else 8-bit text read
+// as the settings files are (GB18030); CRLF or LF. Its header row tells the separator (',', ';'
+// or tab); in a ';' list a number's decimal comma is read as a point. A spreadsheet's own file is
+// refused with "save it as CSV first".
 TChannelListCheck CheckChannelList(const QByteArray &csv, const TImage &base, int channelCount,
                                    const TFrequencyLimits &limits);
 
 // Channels pasted into the channel table: the rows of text (comma- or tab-separated, with or
-// without a header row; without one, the columns are in the export's order) go to channel at and
-// those after it, whatever their Location says. A row without frequency empties its channel; a
+// without a header row) go to channel at and those after it, whatever their Location says.
+// Without a header row, tab-separated cells are the channel table's tableColumns (shown with
+// tableTexts), checked as the table checks typed cells; other rows, and rows with more cells
+// than those columns, are in the export's order. A row without frequency empties its channel; a
 // row past the model's last channel is refused. A text larger than a list file may be is refused
 // whole.
 TChannelListCheck CheckPastedChannels(const QString &text, const TImage &base, int at, int channelCount,
-                                      const TFrequencyLimits &limits);
+                                      const TFrequencyLimits &limits, const TChannelTexts *tableTexts = nullptr,
+                                      const QList<int> &tableColumns = {});
 
 struct TListApplyResult {
   bool Applied = false;   // false: refused rows and no skipping asked for; image untouched

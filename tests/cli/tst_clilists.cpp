@@ -106,13 +106,16 @@ private slots:
     QTest::newRow("import without --into") << QStringList{"import", "@list"} << 1 << "usage: import";
     QTest::newRow("import, list missing") << QStringList{"import", "/nonexistent.csv", "--into", "@blank", "-o", "@out"} << 2 << "Cannot open \"/nonexistent.csv\"";
     QTest::newRow("import, not a list") << QStringList{"import", "@blank", "--into", "@blank", "-o", "@out"} << 2 << "is not a channel list";
+    QTest::newRow("import, a spreadsheet file") << QStringList{"import", "@xlsx", "--into", "@blank", "-o", "@out"} << 2 << "save it as CSV first";
     QTest::newRow("export of a missing file") << QStringList{"export", "/nonexistent.dat", "-o", "@out"} << 2 << "Cannot open";
     QTest::newRow("export, unwritable") << QStringList{"export", "@blank", "-o", "/nonexistent/x.csv"} << 2 << "Cannot save";
   }
   void failures() {
     QFETCH(QStringList, args);
     WriteFile(Path("list.csv"), List);
+    WriteFile(Path("list.xlsx"), QByteArray("PK\x03\x04\x14\0\x06\0", 8) + List);
     args.replaceInStrings("@blank", Path("blank.dat")).replaceInStrings("@list", Path("list.csv"));
+    args.replaceInStrings("@xlsx", Path("list.xlsx"));
     args.replaceInStrings("@out", Path("never.out"));
     const TRun r = Cli(args);
     QTEST(r.Exit, "code");

@@ -223,6 +223,77 @@ private slots:
     QCOMPARE(check.RefusedCount(), 1);
     QVERIFY2(check.Notes.value(0).Text().startsWith(QStringLiteral("line 3, Frequency: ")), qPrintable(check.Notes.value(0).Text()));
     QVERIFY(!CheckPastedChannels(QStringLiteral(" \n"), image, 1, 16, CurrentFrequencyLimits()).FileError.isEmpty());
+
+    // A list's rows keep the export's order though the table's columns are given: they have more cells.
+    const TChannelTexts texts = BuiltInChannelTexts();
+    check = CheckPastedChannels(cells, image, 15, 16, CurrentFrequencyLimits(), &texts, {ColNo, ColRx, ColTx});
+    QCOMPARE(check.Rows.size(), 2);
+    QCOMPARE(check.Rows[0].Record, Record(image, 1));
+  }
+
+  // Cells copied from the channel table, or from a spreadsheet they were pasted into: tabs, no
+  // header row, in the table's visible columns. What a cell shows as the channel holds it stays;
+  // a new channel takes its defaults where the row has no column; a cell is checked as typed.
+  void pastedTableCells_data() {
+    QTest::addColumn<QList<int>>("columns");
+    QTest::addColumn<QString>("cells");
+    QTest::addColumn<QStringList>("shown");   // channel 5's row as the table shows it after the paste
+    QTest::addColumn<QString>("notes");
+    const QList<int> all{ColNo, ColRx, ColTx, ColRxTone, ColTxTone, ColPower, ColWidth, ColScan, ColCompander, ColScrambler, ColBusy};
+    QTest::newRow("every column") << all << "9\t460.125\t465.125\tD023N\t88.5\tLow\tNarrow\tYes\tNo\tYes\tNo\n"
+        << QStringList{"5", "460.12500", "465.12500", "D023N", "88.5", "Low", "Narrow", "Yes", "No", "Yes", "No"} << "";
+    QTest::newRow("some, reordered") << QList<int>{ColPower, ColTx, ColRx} << "low\t462.5\t460.125\n"
+        << QStringList{"5", "460.12500", "462.50000", "None", "None", "Low", "Wide", "No", "No", "No", "No"} << "";
+    QTest::newRow("no transmit column: transmit on receive") << QList<int>{ColRx, ColPower} << "460.0031\tHigh\n"
+        << QStringList{"5", "460.00000", "460.00000", "None", "None", "High", "Wide", "No", "No", "No", "No"}
+        << "line 1, RX Frequency: 460.0031 MHz put on the channel raster: 460.00000";
+    QTest::newRow("not a frequency") << QList<int>{ColNo, ColRx} << "5\t460.1x\n" << QStringList{"5"}
+        << "line 1, RX Frequency: \"460.1x\" is not a frequency in MHz";
+    QTest::newRow("beyond the model") << QList<int>{ColRx, ColTx} << "460\t700\n" << QStringList{"5"}
+        << "line 1, TX Frequency: 700 MHz is beyond the model's limits 300.00000 - 650.00000 MHz";
+    QTest::newRow("tone stored as another code") << QList<int>{ColRx, ColRxTone} << "460\tD8\n"
+        << QStringList{"5", "460.00000", "460.00000", "D777N", "None", "High", "Wide", "No", "No", "No", "No"}
+        << "line 1, QT/DQT Dec: tone D8 stored as D777N";
+    QTest::newRow("not an entry") << QList<int>{ColRx, ColWidth} << "460\tWideband\n" << QStringList{"5"}
+        << "line 1, W/N: \"Wideband\" is not one of Wide, Narrow";
+    QTest::newRow("no frequency: an empty channel") << all << "5\t\t\t\t\t\t\t\t\t\t\n" << QStringList{"5"} << "";
+  }
+  void pastedTableCells() {
+    QFETCH(QList<int>, columns);
+    QFETCH(QString, cells);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, notes);
+    TFreshState state;
+    const TChannelTexts texts = BuiltInChannelTexts();
+    TImage image = BlankImage();
+    const TChannelListCheck check = CheckPastedChannels(cells, image, 5, 16, CurrentFrequencyLimits(), &texts, columns);
+    QVERIFY2(check.FileError.isEmpty(), qPrintable(check.FileError));
+    QCOMPARE(check.Notes.isEmpty() ? QString() : check.Notes[0].Text(), notes);
+    ApplyChannelList(image, check, 16, false, false);
+    QStringList row = ChannelRowTexts(image, 5, texts);
+    while (row.size() > 1 && row.last().isEmpty()) row.removeLast();
+    QCOMPARE(row, shown);
+  }
+
+  // Copied as the table shows them and pasted back, channels show the same, and a cell that shows
+  // what a channel holds keeps the bytes it has; a row of empty cells empties its channel.
+  void tableCellsRoundTrip() {
+    TFreshState state;
+    const TChannelTexts texts = BuiltInChannelTexts();
+    TImage image = BlankImage();
+    image.SetBytes(TChannelRecord::Offset(1), Hex("00250146 00255146 2380 8508 96 FFFFFF"));
+    image.SetBytes(TChannelRecord::Offset(2), Hex("00250146 FFFFFFFF FFFF FFFF EB FFFFFF"));
+    image.SetBytes(TChannelRecord::Offset(7), Hex("00250146 00255146 2380 8508 96 FFFFFF"));
+    const QList<int> columns{ColRx, ColTx, ColRxTone, ColTxTone, ColPower, ColWidth, ColScan, ColCompander, ColScrambler, ColBusy};
+    const QString cells = ChannelCellsText(image, {1, 3, 2}, texts, columns);
+    QCOMPARE(cells.count('\n'), 3);
+    const TChannelListCheck check = CheckPastedChannels(cells, image, 7, 16, CurrentFrequencyLimits(), &texts, columns);
+    QVERIFY2(check.Notes.isEmpty(), qPrintable(check.NoteLines(true)));
+    TImage target = image;
+    QVERIFY(ApplyChannelList(target, check, 16, false, false).Applied);
+    QCOMPARE(Record(target, 7), Record(image, 1));
+    QCOMPARE(Record(target, 8), QByteArray(16, char(0xFF)));
+    QCOMPARE(ChannelRowTexts(target, 9, texts).mid(1), ChannelRowTexts(image, 2, texts).mid(1));
   }
 
   // A list as a spreadsheet saves it: byte-order mark, CRLF, columns in its own order and case,
@@ -255,6 +326,45 @@ private slots:
     QCOMPARE(records.size(), 2);
     QCOMPARE(records[0], QStringList(fields).replaceInStrings("\r\n", "\n"));
     QCOMPARE(lines, (QList<int>{1, 3}));
+  }
+
+  // One list as spreadsheets save it in other locales and encodings reads as the same rows and
+  // refusals: ';' with decimal commas, UTF-16 "Unicode text" with tabs, 8-bit Chinese text.
+  void spreadsheetEncodings_data() {
+    QTest::addColumn<QByteArray>("csv");
+    const QString list = QStringLiteral("Location,Frequency,Duplex,Offset,Tone,rToneFreq,DtcsCode,Name\r\n"
+                                        "1,460.125,+,5.0,Tone,88.5,,北京\r\n"
+                                        "2,461,,,,,,\r\n"
+                                        "3,462,,,音,,,\r\n");
+    const auto utf16 = [&](QStringConverter::Encoding e) {
+      QStringEncoder encode(e, QStringConverter::Flag::WriteBom);
+      return QByteArray(encode(QString(list).replace(',', '\t')));
+    };
+    QTest::newRow("UTF-8 with a mark") << "\xEF\xBB\xBF" + list.toUtf8();
+    QTest::newRow("';', decimal commas") << QStringLiteral("Location;Frequency;Duplex;Offset;Tone;rToneFreq;DtcsCode;Name\r\n"
+                                                           "1;460,125;+;5,0;Tone;88,5;;北京\r\n"
+                                                           "2;461;;;;;;\r\n"
+                                                           "3;462;;;音;;;\r\n").toUtf8();
+    QTest::newRow("';', whole numbers as 1,0") << QStringLiteral("Location;Frequency;Duplex;Offset;Tone;rToneFreq;DtcsCode;Name\r\n"
+                                                                 "1,0;460,125;+;5;Tone;88,50;;\"北京\"\r\n"
+                                                                 "2;461,0;;;;;;\r\n"
+                                                                 "3;462;;;音;;;\r\n").toUtf8();
+    QTest::newRow("UTF-16LE, tabs") << utf16(QStringConverter::Utf16LE);
+    QTest::newRow("UTF-16BE, tabs") << utf16(QStringConverter::Utf16BE);
+    QStringEncoder gb("GB18030");
+    QTest::newRow("GB18030") << QByteArray(gb(list));
+  }
+  void spreadsheetEncodings() {
+    QFETCH(QByteArray, csv);
+    TFreshState state;
+    const TChannelListCheck check = CheckChannelList(csv, BlankImage(), 16, CurrentFrequencyLimits());
+    QVERIFY2(check.FileError.isEmpty(), qPrintable(check.FileError));
+    QCOMPARE(check.Rows.size(), 2);
+    QCOMPARE(check.Rows[0].Record, Hex("00250146 00255146 FFFF 8508 FB FFFFFF"));
+    QCOMPARE(check.Rows[1].Record, Hex("00001046 00001046 FFFF FFFF FB FFFFFF"));
+    QCOMPARE(check.NoteLines(true), QStringLiteral("line 4, Tone: \"音\" is not a tone mode (empty, Tone, TSQL, DTCS or Cross)"));
+    QCOMPARE(check.NoteLines(false), QString());
+    QCOMPARE(check.Ignored, QStringList{"Name"});
   }
 
   // A list whose every row is refused stores nothing and clears nothing, whatever the flags.
@@ -480,7 +590,10 @@ private slots:
     QTest::newRow("empty") << QByteArray("\r\n\r\n") << "the file holds no channel list";
     QTest::newRow("no Location") << QByteArray("Channel,Frequency\r\n1,460\r\n") << "line 1: the header row has no column Location";
     QTest::newRow("open quote") << QByteArray("Location,Frequency\r\n1,\"460\r\n2,461\r\n") << "line 2: a quoted field is not closed";
-    QTest::newRow("not UTF-8") << QByteArray("Location,Frequency,Name\r\n1,460,\xB1\xB1\r\n") << "the file is not UTF-8 text";
+    QTest::newRow("not UTF-8 after a UTF-8 mark") << QByteArray("\xEF\xBB\xBFLocation,Frequency,Name\r\n1,460,\xFF\r\n") << "the file is not UTF-8 text";
+    QTest::newRow("UTF-16 cut in a character") << QByteArray("\xFF\xFEL\0o\0c", 7) << "the file is not UTF-16 text";
+    QTest::newRow(".xlsx, .ods: a ZIP archive") << QByteArray("PK\x03\x04\x14\0\0\0\x08\0", 10) << "it is a spreadsheet file, not text: save it as CSV first";
+    QTest::newRow("';' list without Location") << QByteArray("Channel;Frequency\r\n1;460\r\n") << "line 1: the header row has no column Location";
   }
   void unreadableFiles() {
     QFETCH(QByteArray, csv);

@@ -112,6 +112,11 @@ private slots:
     QTest::newRow("every row refused") << QByteArray("Location,Frequency\r\n1.5,460\r\n3,700\r\n")
         << "Nothing was imported: every row of the list is refused."
         << "line 2, Location: \"1.5\" is not a channel number 1 to 16\nline 3, Frequency: 700 MHz is beyond the model's limits 300.00000 - 650.00000 MHz";
+    QTest::newRow("spreadsheet file") << QByteArray("PK\x03\x04\x14\0\x06\0", 8)
+        << "\"@\" is not a channel list: it is a spreadsheet file, not text: save it as CSV first" << QString();
+    QTest::newRow("every row of a ';' list refused") << QByteArray("Location;Frequency\r\n1;700,5\r\n2;460,1x\r\n")
+        << "Nothing was imported: every row of the list is refused."
+        << "line 2, Frequency: 700.5 MHz is beyond the model's limits 300.00000 - 650.00000 MHz\nline 3, Frequency: \"460,1x\" is not a frequency in MHz";
   }
   void unreadableList() {
     QFETCH(QByteArray, csv);

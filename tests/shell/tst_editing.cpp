@@ -16,11 +16,15 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QtTest>
 
 namespace {
 QByteArray Record(int n) { return AppState.Image.Bytes(TChannelRecord::Offset(n), TChannelRecord::Size); }
+// The program's own clipboard format: the channel list.
+const QString ListMime = QStringLiteral("application/x-zl6405s-channel-list");
 int RowCommand(TRowCommand command) {
   for (int i = 0; i < int(std::size(RowCommands)); ++i)
     if (RowCommands[i] == command) return Cmd::FirstRowCommand + i;
@@ -179,9 +183,17 @@ private slots:
     table->SelectChannels({2, 3});
     QCOMPARE(table->SelectedChannels(), QList<int>({2, 3}));
     W->RunCommand(RowCommand(TRowCommand::Copy));
-    const QString copied = QGuiApplication::clipboard()->text();
-    QVERIFY(copied.startsWith(ChannelListColumns().join(',')));
-    QCOMPARE(copied, QString::fromUtf8(ChannelListText(AppState.Image, {2, 3})));
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(data->data(ListMime), ChannelListText(AppState.Image, {2, 3}));
+    // Beside the list, the table's cells as a spreadsheet takes them.
+    const auto shown = [&](int n, const QList<int> &columns) {
+      QStringList cells;
+      for (int c : columns) cells << Model().index(n - 1, c).data().toString();
+      return cells.join('\t');
+    };
+    QList<int> all;
+    for (int c = 0; c < ChannelColumnCount; ++c) all << c;
+    QCOMPARE(data->text(), shown(2, all) + '\n' + shown(3, all) + '\n');
 
     table->SelectChannels({10});
     W->RunCommand(RowCommand(TRowCommand::Paste));
@@ -191,6 +203,25 @@ private slots:
     QCOMPARE(W->nUndo->text(), QStringLiteral("&Undo Paste Channels"));
     W->RunCommand(Cmd::Undo);
     QVERIFY(!ReadChannel(10).Present && !ReadChannel(11).Present);
+
+    // The cells as a spreadsheet gives them back, without the list: the visible columns in their order.
+    QVERIFY(Model().setData(Model().index(1, ColTx), QStringLiteral("462.5")));
+    table->gvData->setColumnHidden(ColTx, true);
+    table->gvData->horizontalHeader()->moveSection(ColPower, ColRx);
+    table->SelectChannels({2});
+    W->RunCommand(RowCommand(TRowCommand::Copy));
+    const QList<int> visible{ColNo, ColPower, ColRx, ColRxTone, ColTxTone, ColWidth, ColScan, ColCompander, ColScrambler, ColBusy};
+    const QString cells = QGuiApplication::clipboard()->text();
+    QCOMPARE(cells, shown(2, visible) + '\n');
+    QGuiApplication::clipboard()->setText(cells);
+    table->SelectChannels({12});
+    W->RunCommand(RowCommand(TRowCommand::Paste));
+    QCOMPARE(shown(12, visible).section('\t', 1), shown(2, visible).section('\t', 1));
+    QCOMPARE(shown(12, {ColTx}), shown(12, {ColRx}));   // a hidden column: a new channel's default
+    W->RunCommand(Cmd::Undo);
+    QVERIFY(!ReadChannel(12).Present);
+    table->gvData->horizontalHeader()->moveSection(ColRx, ColPower);
+    table->gvData->setColumnHidden(ColTx, false);
 
     QGuiApplication::clipboard()->setText(QStringLiteral("Location\tFrequency\tPower\n1\t460.125\tLow\n2\t460.1x\tHigh\n"));
     const TImage before = AppState.Image;
@@ -224,7 +255,7 @@ private slots:
     table->SelectChannels({2});
     W->RunCommand(RowCommand(TRowCommand::Cut));
     QVERIFY(!ReadChannel(2).Present);
-    QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("\r\n2,")));
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->data(ListMime).contains("\r\n2,"));
     W->RunCommand(Cmd::Undo);
     QCOMPARE(Record(2), two);
 
