@@ -887,11 +887,20 @@ TChannelListCheck CheckPastedChannels(const QString &text, const TImage &base, i
     TRowChecker checker(index, base, channelCount, limits, at);
     return CheckRows(reader, checker, index, nullptr);
   }
+  // A lone value (a frequency copied from elsewhere) is no channel row: read in the list's order it
+  // would be a Location and name no frequency, which empties the channel. Only a table showing one
+  // column copies such rows.
+  const bool lone = !firstLine.contains(QLatin1Char('\t')) && !firstLine.contains(QLatin1Char(','));
+  if (lone && tableColumns.size() != 1) {
+    check.FileError = LangText("ListLoneValue", "the clipboard holds a single value, not channel rows: copy whole rows "
+                                                "of the channel table or of a channel list");
+    return check;
+  }
   // Rows without one: cells copied from the channel table (tabs) are in its columns' order; a row
   // with more cells than the table has columns, and a list's rows, in the order a list is exported in.
   for (int c = 0; c < ListColumnCount; ++c) index[c] = c;
   TRowChecker checker(index, base, channelCount, limits, at);
-  if (separator == u'\t' && tableTexts && !tableColumns.isEmpty() && filled <= tableColumns.size()) {
+  if ((separator == u'\t' || lone) && tableTexts && !tableColumns.isEmpty() && filled <= tableColumns.size()) {
     checker.TableColumns = tableColumns;
     checker.Texts = *tableTexts;
   }

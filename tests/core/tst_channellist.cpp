@@ -257,6 +257,8 @@ private slots:
     QTest::newRow("not an entry") << QList<int>{ColRx, ColWidth} << "460\tWideband\n" << QStringList{"5"}
         << "line 1, W/N: \"Wideband\" is not one of Wide, Narrow";
     QTest::newRow("no frequency: an empty channel") << all << "5\t\t\t\t\t\t\t\t\t\t\n" << QStringList{"5"} << "";
+    QTest::newRow("one column shown") << QList<int>{ColRx} << "460.125\n"
+        << QStringList{"5", "460.12500", "460.12500", "None", "None", "High", "Wide", "No", "No", "No", "No"} << "";
   }
   void pastedTableCells() {
     QFETCH(QList<int>, columns);
@@ -274,6 +276,23 @@ private slots:
     while (row.size() > 1 && row.last().isEmpty()) row.removeLast();
     QCOMPARE(row, shown);
   }
+  // A lone value pasted over a channel (a frequency copied from elsewhere) is refused: as a list
+  // row it would name no frequency and empty the channel.
+  void pastedLoneValueRefused() {
+    TFreshState state;
+    const TChannelTexts texts = BuiltInChannelTexts();
+    TImage image = BlankImage();
+    QVERIFY(NewChannel(image, 5, QStringLiteral("462.5")));
+    const TImage before = image;
+    const QList<int> columns{ColNo, ColRx, ColTx};
+    for (const QList<int> &shown : {columns, QList<int>{}}) {
+      const TChannelListCheck check = CheckPastedChannels("460.125\n", image, 5, 16, CurrentFrequencyLimits(), &texts, shown);
+      QVERIFY(check.FileError.startsWith("the clipboard holds a single value"));
+      QVERIFY(!ApplyChannelList(image, check, 16, false, true).Applied);
+      QCOMPARE(image.Bytes(0, Layout::ImageSize), before.Bytes(0, Layout::ImageSize));
+    }
+  }
+
 
   // Copied as the table shows them and pasted back, channels show the same, and a cell that shows
   // what a channel holds keeps the bytes it has; a row of empty cells empties its channel.
