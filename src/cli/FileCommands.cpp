@@ -7,6 +7,8 @@
 #include "core/MacType.h"
 #include "image/Codecs.h"
 #include "core/FunctionSettings.h"
+#include "image/DataFile.h"
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -42,8 +44,15 @@ QString OpenDataFileOrReason(const QString &path) {
   QString error;
   const TOpenResult result = AppState.Document.Open(path, &error);
   if (result == TOpenResult::Ok) return QString();
-  // The window shows the model refusal as the bare catalogue text; here it must name the file.
-  if (result == TOpenResult::UnknownModel) return QStringLiteral("Cannot open \"%1\": %2").arg(path, error);
+  // The window shows the model refusal as the bare catalogue text; here it must name the file,
+  // and say so when the file is no data file at all rather than one of another model.
+  if (result == TOpenResult::UnknownModel) {
+    QString text = QStringLiteral("Cannot open \"%1\": %2").arg(path, error);
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && !HasDataFileMark(file.read(TDataFileHeader::Size)))
+      text += QStringLiteral(" (not a data file of this program)");
+    return text;
+  }
   return error;
 }
 

@@ -3,15 +3,22 @@
 #include "core/AllClass.h"
 #include "core/ChannelList.h"
 #include "core/ChannelRows.h"
+#include <cstdio>
 
 int CmdExport(const TCommandArgs &arguments) {
   const QString out = arguments.Value(QStringLiteral("o"));
   const QStringList args = arguments.Positional();
   if (out.isEmpty() || args.size() != 1) return Fail(ExitUsage, QStringLiteral("usage: export FILE.dat -o LIST.csv"));
-  if (OutputIsInput(out, args)) return ExitFile;
+  // "-o -": the list alone on standard output, for a pipe; a failed write there is reported at exit.
+  const bool toStandardOutput = out == QLatin1String("-");
+  if (!toStandardOutput && OutputIsInput(out, args)) return ExitFile;
   const QString refusal = OpenDataFileOrReason(args.first());
   if (!refusal.isEmpty()) return Fail(ExitFile, refusal);
   const QByteArray csv = ExportChannelList(AppState.Image, AppState.ChannelCount);
+  if (toStandardOutput) {
+    std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
+    return ExitOk;
+  }
   QString error;
   if (!WriteChannelListFile(out, csv, &error)) return Fail(ExitFile, error);
   Out(QStringLiteral("%1 exported to %2").arg(Counted(int(csv.count("\r\n")) - 1, "channel", "channels"), out));

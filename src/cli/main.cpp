@@ -47,8 +47,9 @@ const TCommand Commands[] = {
     {"diff", CmdDiff, true, "--port=", "diff (FILE | --port NAME|DEVICE) (FILE | --port NAME|DEVICE)",
      "Show the differences between two data files, or a data file and the radio (read in full, nothing\n"
      "      written), field by field; the write time does not count. Exit 0: the same, 1: different."},
-    {"export", CmdExport, false, "-o=", "export FILE.dat -o LIST.csv",
-     "Save the channels of a data file as a CSV channel list (one row a channel, for a spreadsheet)."},
+    {"export", CmdExport, false, "-o=", "export FILE.dat -o LIST.csv|-",
+     "Save the channels of a data file as a CSV channel list (one row a channel, for a spreadsheet);\n"
+     "      -o - writes the list to standard output."},
     {"import", CmdImport, false, "--into= -o= --replace --skip-invalid",
      "import LIST.csv --into FILE.dat [-o OUT.dat] [--replace] [--skip-invalid]",
      "Store a CSV channel list into the channels of a data file (settings and identity stay) and save it to\n"
@@ -153,8 +154,19 @@ QList<TCommandArgs::TItem> TCommandArgs::InOrder(const QString &option) const {
 }
 
 namespace {
+constexpr const char *UsageLine = "Usage: zl6405s-cli [OPTIONS] COMMAND [ARGUMENTS]";
+
+// Without a command: how to give one, on standard error, so that a script's output stays clean.
+int PrintUsage() {
+  QString text = QLatin1String(UsageLine) + QStringLiteral("\n\nCommands:\n");
+  for (const auto &c : Commands) text += QStringLiteral("  %1\n").arg(QLatin1String(c.Usage));
+  text += QStringLiteral("\nzl6405s-cli --help shows what each command does and the exit statuses.\n");
+  std::fputs(text.toLocal8Bit().constData(), stderr);
+  return ExitUsage;
+}
+
 void PrintHelp() {
-  Out(QStringLiteral("Usage: zl6405s-cli [OPTIONS] COMMAND [ARGUMENTS]\n\nProgramming software for the ZL-6405s radios, "
+  Out(QLatin1String(UsageLine) + QStringLiteral("\n\nProgramming software for the ZL-6405s radios, "
                      "without windows.\n\nOptions:\n"
                      "  -h, --help\n      Show this help and exit.\n"
                      "  --version\n      Show the version and exit.\n"
@@ -258,10 +270,7 @@ int Run(const QStringList &arguments) {
   const QCommandLineOption version(QStringLiteral("version"));
   const QCommandLineOption logLink(QLatin1String(LogLinkName), QString(), QStringLiteral("FILE"));
   global.addOptions({help, version, logLink});
-  if (arguments.size() < 2) {
-    PrintHelp();
-    return ExitUsage;
-  }
+  if (arguments.size() < 2) return PrintUsage();
   if (!global.parse(arguments)) {
     // Before the command, an option the tool does not know is taken for a misspelt command.
     const QStringList given = arguments.mid(1);
@@ -285,7 +294,10 @@ int Run(const QStringList &arguments) {
     Out(QStringLiteral("zl6405s-cli %1").arg(QStringLiteral(ZL_VERSION)));
     return ExitOk;
   }
-  if (args.isEmpty()) return Fail(ExitUsage, QStringLiteral("no command; see zl6405s-cli --help"));
+  if (args.isEmpty()) {
+    Fail(ExitUsage, QStringLiteral("no command"));
+    return PrintUsage();
+  }
   DataModuleCreate();
   StartWithBlankImage();
   const QString name = args.takeFirst();

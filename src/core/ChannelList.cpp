@@ -911,10 +911,27 @@ QString Counted(int n, const char *one, const char *many) {
   return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
 }
 
+namespace {
+// A count with its noun, in the language's words ("1 channel", "2 channels").
+QString LangCounted(int n, const char *oneKey, const char *one, const char *manyKey, const char *many) {
+  return (n == 1 ? LangText(oneKey, one) : LangText(manyKey, many)).arg(n);
+}
+}
+
 QString TListApplyResult::Summary() const {
-  QString s = QStringLiteral("%1 imported (%2 changed), %3 refused")
-                  .arg(Counted(Imported, "channel", "channels")).arg(Changed).arg(Counted(Refused, "row", "rows"));
-  if (Cleared > 0) s += QStringLiteral(", %1 cleared").arg(Counted(Cleared, "channel", "channels"));
+  const QString channels = LangCounted(Imported, "ListChannelOne", "%1 channel", "ListChannelMany", "%1 channels");
+  const QString rows = LangCounted(Refused, "ListRowOne", "%1 row", "ListRowMany", "%1 rows");
+  QString s = Adjusted == 0
+                  ? LangText("ListSummary", "%1 imported (%2 changed), %3 refused").arg(channels).arg(Changed).arg(rows)
+                  : LangText("ListSummaryAdjusted", "%1 imported (%2 changed, %3), %4 refused")
+                        .arg(channels)
+                        .arg(Changed)
+                        .arg(LangCounted(Adjusted, "ListValueOne", "%1 value adjusted", "ListValueMany",
+                                         "%1 values adjusted"),
+                             rows);
+  if (Cleared > 0)
+    s += LangText("ListSummaryCleared", ", %1 cleared")
+             .arg(LangCounted(Cleared, "ListChannelOne", "%1 channel", "ListChannelMany", "%1 channels"));
   return s;
 }
 
@@ -924,12 +941,18 @@ TListApplyResult ApplyChannelList(TImage &image, const TChannelListCheck &check,
   result.Refused = check.RefusedCount();
   if (!check.FileError.isEmpty() || (result.Refused > 0 && (!skipInvalid || check.Rows.isEmpty()))) return result;
   QSet<int> named(check.RefusedChannels.begin(), check.RefusedChannels.end());
+  QSet<int> storedLines;
   for (const TListRow &row : check.Rows) {
-    image.SetBytes(TChannelRecord::Offset(row.Channel), row.Record);
+    const int offset = TChannelRecord::Offset(row.Channel);
+    if (image.Bytes(offset, TChannelRecord::Size) != row.Record) ++result.Changed;
+    image.SetBytes(offset, row.Record);
     named.insert(row.Channel);
+    storedLines.insert(row.Line);
     ++result.Imported;
-    if (row.Changed) ++result.Changed;
   }
+  // A value put on the raster or normalised counts once, in the rows that were stored.
+  for (const TListNote &note : check.Notes)
+    if (note.Kind == TListNote::Changed && storedLines.contains(note.Line)) ++result.Adjusted;
   if (replace)
     for (int n = 1; n <= channelCount; ++n)
       if (!named.contains(n) && ReadChannel(image, n).Present) {

@@ -85,8 +85,13 @@ TChannelListCheck CheckPastedChannels(const QString &text, const TImage &base, i
 
 struct TListApplyResult {
   bool Applied = false;   // false: refused rows and no skipping asked for; image untouched
-  int Imported = 0, Changed = 0, Refused = 0, Cleared = 0;
-  QString Summary() const;   // "16 channels imported (1 changed), 0 rows refused"
+  int Imported = 0;
+  int Changed = 0;    // imported channels whose record now differs from before
+  int Adjusted = 0;   // values put on the raster or normalised on the way
+  int Refused = 0, Cleared = 0;
+  // "16 channels imported (2 changed), 0 rows refused", with ", 1 value adjusted" inside the
+  // brackets when values were adjusted and ", 3 channels cleared" at the end when any were.
+  QString Summary() const;
 };
 
 // Stores the checked rows into image. With refused rows nothing is stored unless skipInvalid;

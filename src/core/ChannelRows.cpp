@@ -212,3 +212,25 @@ bool MoveChannels(TImage &image, QList<int> channels, int by, int channelCount) 
   }
   return true;
 }
+
+QString ChannelNumbersText(QList<int> channels) {
+  std::sort(channels.begin(), channels.end());
+  channels.erase(std::unique(channels.begin(), channels.end()), channels.end());
+  QStringList parts;
+  for (int i = 0; i < channels.size();) {
+    int j = i;
+    while (j + 1 < channels.size() && channels[j + 1] == channels[j] + 1) ++j;
+    if (j - i >= 2) {
+      parts << LangText("NumberRange", "%1 to %2").arg(channels[i]).arg(channels[j]);
+      i = j + 1;
+    } else {
+      parts << QString::number(channels[i++]);
+    }
+  }
+  if (parts.isEmpty()) return QString();
+  QString numbers = parts.takeLast();
+  if (!parts.isEmpty())
+    numbers = parts.join(LangText("ListComma", ", ")) + LangText("ListAnd", " and ") + numbers;
+  return (channels.size() == 1 ? LangText("ChannelOneNamed", "channel %1") : LangText("ChannelsNamed", "channels %1"))
+      .arg(numbers);
+}

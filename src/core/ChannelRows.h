@@ -69,6 +69,10 @@ void ClearChannel(TImage &image, int n);
 // Clearing the transmit frequency takes the transmit tone along.
 void ClearTransmit(TImage &image, int n);
 
+// Channel numbers as a person says them: "channel 4", "channels 4 and 6", "channels 1, 3 and
+// 5 to 11" (a run of three or more is a range). The numbers in any order; empty for none.
+QString ChannelNumbersText(QList<int> channels);
+
 // Whole channels as rows, for the channel table's row commands. Each works on channels
 // 1..channelCount and moves whole records, so flag bits no column shows travel with them.
 // Inserts count empty channels at channel at; the channels from at on move down by count. The

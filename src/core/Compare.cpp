@@ -2,6 +2,7 @@
 #include "core/ChannelRows.h"
 #include "core/Document.h"
 #include "core/FunctionSettings.h"
+#include "core/Language.h"
 #include "core/MacType.h"
 #include "core/ReportRows.h"
 #include "core/WindowTexts.h"
@@ -37,6 +38,17 @@ QStringList CompareImages(const TImage &a, const TImage &b, int channelCount) {
     const int offset = TChannelRecord::Offset(n);
     if (a.Bytes(offset, TChannelRecord::Size) == b.Bytes(offset, TChannelRecord::Size)) continue;
     const QStringList ra = ChannelRowTexts(a, n, texts), rb = ChannelRowTexts(b, n, texts);
+    // A channel that is empty on one side is one line, named by its receive frequency: its
+    // other fields have nothing to be compared with.
+    const bool presentA = ReadChannel(a, n).Present, presentB = ReadChannel(b, n).Present;
+    if (presentA != presentB) {
+      const QString empty = LangText("CompareEmptyChannel", "(empty)");
+      lines << QStringLiteral("Channel %1 %2%3%4")
+                   .arg(n)
+                   .arg(presentA ? Shown(ra.value(ColRx)) : empty, Arrow, presentB ? Shown(rb.value(ColRx)) : empty);
+      explain(offset, TChannelRecord::Size);
+      continue;
+    }
     bool any = false;
     for (int c = ColRx; c < ChannelColumnCount; ++c) {
       const QString va = c < ra.size() ? ra[c] : QString(), vb = c < rb.size() ? rb[c] : QString();

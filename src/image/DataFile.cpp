@@ -65,3 +65,13 @@ void ApplyDataFile(TImage &image, const TDataFileContents &file) {
   image.SetBytes(Layout::RadioStart, file.Body);
   image.SetBytes(Layout::Password, file.ImageHead);
 }
+
+bool HasDataFileMark(const QByteArray &bytes) {
+  if (bytes.size() < TDataFileHeader::ModelCode + TDataFileHeader::ModelCodeWidth || bytes[TDataFileHeader::Mark] != 'P')
+    return false;
+  for (int i = 0; i < TDataFileHeader::ModelCodeWidth; ++i) {
+    const char c = bytes[TDataFileHeader::ModelCode + i];
+    if (c < 0x20 || c > 0x7E) return false;
+  }
+  return true;
+}

@@ -40,6 +40,10 @@ QByteArray EncodeDataFile(const TImage &image, const QString &modelCode, double 
 // (TooShort), a model code knownModel does not know (UnknownModel), band digits that are not
 // decimal (BadBand); the fields are then filled only as far as the checks got.
 TDataFileContents DecodeDataFile(const QByteArray &bytes, const std::function<bool(const QString &)> &knownModel);
+// Whether bytes begin as this program's data files do: the mark 'P' and a model code of
+// printable characters. A file refused for its model without it is no data file at all (a
+// channel list, a picture), not one of another model.
+bool HasDataFileMark(const QByteArray &bytes);
 // Puts an accepted file into an image: bytes 16..447 from the file, 0..7 from its header; image
 // bytes 8..15 keep what they held.
 void ApplyDataFile(TImage &image, const TDataFileContents &file);

@@ -6,16 +6,18 @@
 #include "core/Language.h"
 #include "core/ShowMsg.h"
 #include "ui/FileDialogs.h"
+#include <QFileInfo>
 #include <QSet>
 
 namespace {
-// Whether the image has channels the list names in no row.
-bool HasUnnamedChannels(const TChannelListCheck &check) {
+// The channels of the image that the list names in no row: what "clear the others" would empty.
+QList<int> UnnamedChannels(const TChannelListCheck &check) {
   QSet<int> named(check.RefusedChannels.begin(), check.RefusedChannels.end());
   for (const TListRow &r : check.Rows) named.insert(r.Channel);
+  QList<int> unnamed;
   for (int n = 1; n <= AppState.ChannelCount; ++n)
-    if (!named.contains(n) && ReadChannel(n).Present) return true;
-  return false;
+    if (!named.contains(n) && ReadChannel(n).Present) unnamed << n;
+  return unnamed;
 }
 }
 
@@ -44,8 +46,11 @@ bool ImportChannels(QWidget *parent) {
                                             "and leave these channels as they are?").arg(Counted(refused, "row", "rows"));
     if (ShowMsg(Messages.Caution, question, MsgQuestionDefaultNo, check.NoteLines(true)) != MsgYes) return false;
   }
-  const bool replace = HasUnnamedChannels(check) &&
-                       ShowMsg(Messages.Confirmation, QStringLiteral("Clear the channels the list does not name?"),
+  const QList<int> unnamed = UnnamedChannels(check);
+  const bool replace = !unnamed.isEmpty() &&
+                       ShowMsg(Messages.Confirmation,
+                               LangText("ListClearUnnamed", "Clear the channels the list does not name (%1)?")
+                                   .arg(ChannelNumbersText(unnamed)),
                                MsgQuestionDefaultNo) == MsgYes;
   TListApplyResult result;
   TChannelTableModel::Program().EditChannels(QStringLiteral("Import Channels"), [&](TImage &image) {
@@ -63,7 +68,10 @@ bool ImportChannels(QWidget *parent) {
 }
 
 bool ExportChannels(QWidget *parent) {
-  const QString path = ChooseDataFile(parent, TFileDialogKind::ExportList);
+  // The data file's name with the list's extension: radio.dat goes out as radio.csv.
+  const QString dataFile = AppState.Document.FileName;
+  const QString suggested = dataFile.isEmpty() ? QString() : QFileInfo(dataFile).completeBaseName() + QStringLiteral(".csv");
+  const QString path = ChooseDataFile(parent, TFileDialogKind::ExportList, suggested);
   if (path.isEmpty()) return false;
   QString error;
   if (!WriteChannelListFile(path, ExportChannelList(AppState.Image, AppState.ChannelCount), &error)) {

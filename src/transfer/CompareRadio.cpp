@@ -1,14 +1,31 @@
 #include "transfer/CompareRadio.h"
 #include "core/AllClass.h"
 #include "core/Compare.h"
+#include "core/Language.h"
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+QString CompareTitle() { return LangText("CompareTitle", "Compare With Radio"); }
+QString DocumentKeptText() {
+  return LangText("CompareDocumentKept", "The radio is read for the comparison only: your document stays as it is.");
+}
+}
+
 TfCompareRadio::TfCompareRadio(QWidget *parent) : TfReadRadio(parent) {
   Engine.SetDocument(&Radio);   // the read goes here, not into the program's document
+  // The read window's section translates the buttons; the title and this line are the compare's own.
+  lbDocumentKept = AddLine("lbDocumentKept", true);
+  FormTranslated();
+  FitHeight();
+}
+
+void TfCompareRadio::FormTranslated() {
+  setWindowTitle(CompareTitle());
+  lbDocumentKept->setText(DocumentKeptText());
 }
 
 QStringList TfCompareRadio::Differences() const {
@@ -20,12 +37,16 @@ QStringList TfCompareRadio::Differences() const {
 
 TfDifferences::TfDifferences(const QStringList &lines, QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("fDifferences"));
-  setWindowTitle(QStringLiteral("Compare With Radio"));
+  setWindowTitle(CompareTitle());
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   lbSummary = new QLabel(lines.isEmpty() ? QStringLiteral("The radio holds the same programming as the document.")
                                          : QStringLiteral("%1 differences, document \u2192 radio (the write time does not count):")
                                                .arg(lines.size()),
                          this);
+  lbSummary->setWordWrap(true);
+  auto *kept = new QLabel(DocumentKeptText(), this);
+  kept->setObjectName(QStringLiteral("lbDocumentKept"));
+  kept->setWordWrap(true);
   lbDifferences = new QListWidget(this);
   lbDifferences->setObjectName(QStringLiteral("lbDifferences"));
   lbDifferences->addItems(lines);
@@ -35,6 +56,7 @@ TfDifferences::TfDifferences(const QStringList &lines, QWidget *parent) : QDialo
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(lbSummary);
   layout->addWidget(lbDifferences);
+  layout->addWidget(kept);
   layout->addWidget(buttons);
   resize(560, lines.isEmpty() ? 100 : 380);
 }

@@ -15,6 +15,10 @@ public:
   TDocument Radio;   // what the radio holds, once ReadDone
   // The differences from the program's document (as a read would give it back) to the radio.
   QStringList Differences() const;
+  QLabel *lbDocumentKept = nullptr;   // that the user's document stays as it is
+
+protected:
+  void FormTranslated() override;
 };
 
 // The differences as a list, or a line saying there are none.

@@ -96,6 +96,7 @@ void TLinkDialog::showEvent(QShowEvent *event) {
 
 void TLinkDialog::FormShow() {
   TranslateIfSelected(this, true);
+  FormTranslated();
   pBar->setMaximum(Frame::ProgressMax);
   if (Engine) Engine->Show();
 }

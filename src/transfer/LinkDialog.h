@@ -39,6 +39,9 @@ protected:
   virtual void FormClose() {}
   virtual void btnOkClick();          // starts the engine; the write window may run more first
   virtual void ShowTarget();          // fills the lines above the bar as the window is shown
+  // After the language file has translated the window: a window that borrows another's
+  // section (Compare With Radio uses the read window's) puts back its own texts here.
+  virtual void FormTranslated() {}
   // A line of text above the progress bar, or below the outcome line.
   QLabel *AddLine(const char *name, bool aboveBar);
   void FitHeight();                   // the width is fixed; the height follows the lines

@@ -1,11 +1,13 @@
 #include "ui/FileDialogs.h"
+#include "core/Language.h"
 #include "core/RecentFiles.h"
 #include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
-QString DesktopDialog(QWidget *parent, TFileDialogKind kind, const QString &folder) {
-  QFileDialog dialog(parent, QString(), folder);
+QString DesktopDialog(QWidget *parent, TFileDialogKind kind, const QString &folder, const QString &suggested) {
+  QFileDialog dialog(parent, kind == TFileDialogKind::ExportList ? LangText("ExportListTitle", "Export Channels") : QString(),
+                     folder);
   const bool list = kind == TFileDialogKind::ImportList || kind == TFileDialogKind::ExportList;
   const bool log = kind == TFileDialogKind::LinkLog;
   dialog.setNameFilter(log ? QStringLiteral("Link Log(*.log *.txt)")
@@ -18,6 +20,7 @@ QString DesktopDialog(QWidget *parent, TFileDialogKind kind, const QString &fold
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
   }
+  if (!suggested.isEmpty()) dialog.selectFile(suggested);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   return dialog.selectedFiles().first();
 }
@@ -28,10 +31,10 @@ TFileDialogHandler &Handler() {
 }
 }
 
-QString ChooseDataFile(QWidget *parent, TFileDialogKind kind) {
+QString ChooseDataFile(QWidget *parent, TFileDialogKind kind, const QString &suggested) {
   QString folder = RecentFolder();
   if (!QFileInfo(folder).isDir()) folder.clear();   // gone since: the desktop's choice
-  const QString path = Handler()(parent, kind, folder);
+  const QString path = Handler()(parent, kind, folder, suggested);
   if (!path.isEmpty()) RememberRecentFolder(QFileInfo(path).absolutePath());
   return path;
 }

@@ -101,6 +101,12 @@ private slots:
     QByteArray model = whole;
     model.replace(1, 4, "9999");
     QTest::newRow("unknown model") << "file" << model << "Cannot open \"@\": Model Type Wrong.";
+    // No data file at all: said after the model refusal, which alone would suggest another model.
+    const QByteArray list = "Location,Frequency\r\n" + QByteArray(500, '1');
+    QTest::newRow("a channel list") << "file" << list
+                                    << "Cannot open \"@\": Model Type Wrong. (not a data file of this program)";
+    QTest::newRow("an archive, P and binary") << "file" << QByteArray("PK\x03\x04") + QByteArray(500, '\0')
+                                              << "Cannot open \"@\": Model Type Wrong. (not a data file of this program)";
     QTest::newRow("fifo") << "fifo" << QByteArray() << "Cannot open \"@\": it is a FIFO, not a regular file.";
   }
   void refusedFile() {
@@ -224,6 +230,25 @@ private slots:
                                 .arg(tool.SettingsFile())),
              qPrintable(r.Err));
     QCOMPARE(tool.Settings(), before);
+  }
+
+  // Without a command: the usage on standard error, nothing on standard output, exit 1.
+  void usageWithoutCommand_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("first");   // the first line on standard error
+    QTest::newRow("nothing") << QStringList{} << "Usage: zl6405s-cli [OPTIONS] COMMAND [ARGUMENTS]";
+    QTest::newRow("an option alone") << QStringList{"--log-link", Path("x.log")} << "zl6405s-cli: no command";
+  }
+  void usageWithoutCommand() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, first);
+    const TRun r = Cli(args);
+    QCOMPARE(r.Exit, 1);
+    QVERIFY(r.Out.isEmpty());
+    QCOMPARE(r.Err.section('\n', 0, 0), first);
+    QVERIFY2(r.Err.contains("\nUsage: zl6405s-cli") || r.Err.startsWith("Usage:"), qPrintable(r.Err));
+    QVERIFY(r.Err.contains("\n  export FILE.dat -o LIST.csv|-\n"));
+    QVERIFY(!QFile::exists(Path("x.log")));
   }
 
   void help() {

@@ -31,7 +31,7 @@ private slots:
     QCOMPARE(r.Exit, 0);
     QVERIFY2(r.Err.isEmpty(), qPrintable(r.Err));
     QVERIFY(r.Out.contains("line 3, Frequency: 460.0031 MHz put on the channel raster: 460.00000\n"));
-    QVERIFY(r.Out.contains(QStringLiteral("3 channels imported (1 changed), 0 rows refused; saved to %1\n").arg(Path("one.dat"))));
+    QVERIFY(r.Out.contains(QStringLiteral("3 channels imported (3 changed, 1 value adjusted), 0 rows refused; saved to %1\n").arg(Path("one.dat"))));
     r = Cli({"info", Path("one.dat")});
     QVERIFY(r.Out.contains(QRegularExpression("\n1 +460.12500 +465.12500 +None +88.5 +Low")));
     QVERIFY(r.Out.contains(QRegularExpression("\n5 +462.50000 +467.50000 +D754I +D754N +High")));
@@ -47,8 +47,18 @@ private slots:
 
     r = Cli({"import", Path("one.csv"), "--into", Path("blank.dat"), "-o", Path("two.dat")});
     QCOMPARE(r.Exit, 0);
-    QVERIFY(r.Out.endsWith(QStringLiteral("3 channels imported (0 changed), 0 rows refused; saved to %1\n").arg(Path("two.dat"))));
+    QVERIFY(r.Out.endsWith(QStringLiteral("3 channels imported (3 changed), 0 rows refused; saved to %1\n").arg(Path("two.dat"))));
     QCOMPARE(ReadFile(Path("two.dat")), ReadFile(Path("one.dat")));
+    // Back into the file it came from: nothing differs, and the summary says so.
+    r = Cli({"import", Path("one.csv"), "--into", Path("two.dat")});
+    QVERIFY(r.Out.endsWith(QStringLiteral("3 channels imported (0 changed), 0 rows refused; saved to %1\n").arg(Path("two.dat"))));
+
+    // "-o -": the same list on standard output, and nothing else there.
+    r = Cli({"export", Path("one.dat"), "-o", "-"});
+    QCOMPARE(r.Exit, 0);
+    QCOMPARE(r.Out.toUtf8(), csv);
+    QVERIFY(r.Err.isEmpty());
+    QVERIFY(!QFile::exists("-"));
   }
 
   // A refused row: named on standard error by line, nothing written; --skip-invalid imports the
@@ -67,13 +77,13 @@ private slots:
     r = Cli({"import", Path("bad.csv"), "--into", Path("target.dat"), "--skip-invalid"});
     QCOMPARE(r.Exit, 0);
     QVERIFY(r.Err.contains("line 5, Frequency: 700 MHz is beyond the model's limits 300.00000 - 650.00000 MHz (skipped)"));
-    QVERIFY(r.Out.contains("3 channels imported (1 changed), 1 row refused; saved to"));
+    QVERIFY2(r.Out.contains("3 channels imported (3 changed, 1 value adjusted), 1 row refused; saved to"), qPrintable(r.Out));
     QVERIFY(Cli({"info", Path("target.dat")}).Out.contains(QRegularExpression("\n2 +460.00000")));
 
     WriteFile(Path("one.csv"), "Location,Frequency\n2,461\n");
     r = Cli({"import", Path("one.csv"), "--into", Path("target.dat"), "--replace"});
     QCOMPARE(r.Exit, 0);
-    QVERIFY2(r.Out.contains("1 channel imported (0 changed), 0 rows refused, 2 channels cleared"), qPrintable(r.Out));
+    QVERIFY2(r.Out.contains("1 channel imported (1 changed), 0 rows refused, 2 channels cleared"), qPrintable(r.Out));
     const QString info = Cli({"info", Path("target.dat")}).Out;
     QVERIFY(info.contains(QRegularExpression("\n1\n2 +461.00000 +461.00000 +None +None +High +Wide +No")));
     QVERIFY(info.contains(QRegularExpression("\n5\n")));
@@ -85,7 +95,7 @@ private slots:
     WriteFile(Path("sheet.csv"), "Location,Frequency\r\n1.0,460.125\r\n2.0,460.15\r\n3.00,460.175\r\n");
     TRun r = Cli({"import", Path("sheet.csv"), "--into", Path("blank.dat"), "-o", Path("sheet.dat")});
     QCOMPARE(r.Exit, 0);
-    QVERIFY2(r.Out.contains("3 channels imported (0 changed), 0 rows refused"), qPrintable(r.Out + r.Err));
+    QVERIFY2(r.Out.contains("3 channels imported (3 changed), 0 rows refused"), qPrintable(r.Out + r.Err));
     const QByteArray before = ReadFile(Path("sheet.dat"));
 
     WriteFile(Path("refused.csv"), "Location,Frequency\r\n1.5,460.125\r\n2,\"\x1b]0;owned\x07\x1b[2J\"\r\n");

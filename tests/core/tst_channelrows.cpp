@@ -280,6 +280,22 @@ private slots:
     QVERIFY(AppState.Image == document);
   }
 
+  // Channel numbers in a question: runs of three or more as ranges, in order, once each.
+  void channelNumbersText_data() {
+    QTest::addColumn<QList<int>>("channels");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << QList<int>{} << QString();
+    QTest::newRow("one") << QList<int>{4} << "channel 4";
+    QTest::newRow("two in a row") << QList<int>{5, 4} << "channels 4 and 5";
+    QTest::newRow("a run") << QList<int>{4, 5, 6, 7, 8, 9, 10, 11} << "channels 4 to 11";
+    QTest::newRow("mixed, unsorted, twice") << QList<int>{16, 3, 1, 7, 6, 5, 3} << "channels 1, 3, 5 to 7 and 16";
+  }
+  void channelNumbersText() {
+    QFETCH(QList<int>, channels);
+    TFreshState state;
+    QTEST(ChannelNumbersText(channels), "text");
+  }
+
   // The names over the program's image reach AppState's image and no other.
   // Whole channels inserted and moved on a fixture of channels 1 to 5 (channel 3 with a flag bit
   // no column shows): each slot afterwards holds the record of the channel listed (0: empty).

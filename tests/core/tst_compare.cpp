@@ -23,17 +23,9 @@ private slots:
     QTest::newRow("receive frequency") << "rx" << QStringList{"Channel 3 RX Frequency 462.56250 \u2192 462.57500"};
     QTest::newRow("tone and power")
         << "tone" << QStringList{"Channel 3 QT/DQT Dec 88.5 \u2192 D023N", "Channel 3 Busy Lock Yes \u2192 No"};
-    QTest::newRow("channel emptied") << "clear"
-                                     << QStringList{"Channel 3 RX Frequency 462.56250 \u2192 (none)",
-                                                    "Channel 3 TX Frequency 462.56250 \u2192 (none)",
-                                                    "Channel 3 QT/DQT Dec 88.5 \u2192 (none)",
-                                                    "Channel 3 QT/DQT Enc 88.5 \u2192 (none)",
-                                                    "Channel 3 TX Power High \u2192 (none)",
-                                                    "Channel 3 W/N Narrow \u2192 (none)",
-                                                    "Channel 3 Scan Add No \u2192 (none)",
-                                                    "Channel 3 Compander No \u2192 (none)",
-                                                    "Channel 3 Scrambler No \u2192 (none)",
-                                                    "Channel 3 Busy Lock Yes \u2192 (none)"};
+    // A channel empty on one side is one line, named by its receive frequency.
+    QTest::newRow("channel emptied") << "clear" << QStringList{"Channel 3 462.56250 \u2192 (empty)"};
+    QTest::newRow("channel filled") << "fill" << QStringList{"Channel 5 (empty) \u2192 460.01250"};
     QTest::newRow("squelch") << "squelch" << QStringList{"Squelch level 5 \u2192 3"};
     QTest::newRow("serial number") << "serial" << QStringList{"Serial Number AB12 \u2192 XY99"};
     QTest::newRow("band") << "band" << QStringList{"Frequency[MHz] 450 - 470MHz \u2192 400 - 420MHz"};
@@ -54,6 +46,7 @@ private slots:
     if (change == "rx") SetRecord(b, 3, "00752546 50622546 8508 8508 FE FFFFFF");
     if (change == "tone") SetRecord(b, 3, "50622546 50622546 2380 8508 FF FFFFFF");
     if (change == "clear") ClearChannel(b, 3);
+    if (change == "fill") QVERIFY(NewChannel(b, 5, QStringLiteral("460.0125")));
     if (change == "squelch") b.SetByte(TFunctionByte::Squelch, 3);
     if (change == "serial") b.SetText(Layout::Serial, Layout::SerialWidth, QStringLiteral("XY99"));
     if (change == "band") b.SetByte(Layout::IdentBandCode, 248);

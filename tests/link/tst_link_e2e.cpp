@@ -488,7 +488,7 @@ void TstLinkE2e::DiffFileWithRadio() {
   TRun r = RunCli({"diff", file, "--port", radio.Device});
   QCOMPARE(r.Exit, int(ExitDifferent));
   const QStringList lines = r.Out.split('\n', Qt::SkipEmptyParts);
-  QVERIFY2(lines.filter(QRegularExpression("^Channel 2 RX Frequency .* \u2192 460.27500$")).size() == 1, qPrintable(r.Out));
+  QVERIFY2(lines.filter(QRegularExpression("^Channel 2 \\(empty\\) \u2192 460.27500$")).size() == 1, qPrintable(r.Out));
   QCOMPARE(radio.Memory(), radioMemory);   // the radio was only read
 
   TVirtualRadio same({}, memory);

@@ -121,6 +121,8 @@ void TstLinkWindows::CompareWindow() {
   d.show();
   QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
   QCOMPARE(d.lbPort->text(), "Port: COM13 (" + radio.Device + ")");
+  QCOMPARE(d.windowTitle(), QStringLiteral("Compare With Radio"));   // not the read window's, after translating
+  QVERIFY(d.lbDocumentKept->text().contains("your document stays as it is"));
   d.btnOk->click();
   QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000));
   QVERIFY(d.ReadDone);

@@ -8,13 +8,14 @@
 #include <memory>
 
 // Answers the open and save dialogs from a queue of paths ("" = cancel) and records each call
-// with the folder the dialog started in.
+// with the folder the dialog started in and the file name it offered.
 class TFileScript {
 public:
   TFileScript() {
-    Previous = SetFileDialogHandler([this](QWidget *, TFileDialogKind kind, const QString &folder) {
+    Previous = SetFileDialogHandler([this](QWidget *, TFileDialogKind kind, const QString &folder, const QString &suggested) {
       Kinds.push_back(kind);
       Folders << folder;
+      Suggested << suggested;
       if (Paths.empty()) return QString();
       const QString p = Paths.front();
       Paths.pop_front();
@@ -25,6 +26,7 @@ public:
   void Answer(const QString &path) { Paths.push_back(path); }
   std::vector<TFileDialogKind> Kinds;
   QStringList Folders;
+  QStringList Suggested;
   std::deque<QString> Paths;
 
 private:

@@ -6,6 +6,10 @@
 #include "core/ChannelRows.h"
 #include "shell/MainFrm.h"
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
 #include <QMenu>
 
 class TestChannelListFiles : public QObject, TMainWindowFixture {
@@ -57,12 +61,37 @@ private slots:
     WriteFile(Path("list.csv"), csv + "7,,460.0031,,,,,,,,,,,,,,,,,,,,,\r\n");
     Files->Answer(Path("list.csv"));
     W->RunCommand(Cmd::ImportList);
-    QCOMPARE(Msgs->Texts(), QStringList{"3 channels imported (1 changed), 0 rows refused."});
+    QCOMPARE(Msgs->Texts(), QStringList{"3 channels imported (3 changed, 1 value adjusted), 0 rows refused."});
     QVERIFY(Msgs->Calls[0].Details.contains("line 4, Frequency: 460.0031 MHz put on the channel raster: 460.00000"));
     QVERIFY(AppState.Modified);
     QCOMPARE(Cell(3, ColRx), QStringLiteral("460.01250"));
     QCOMPARE(Cell(5, ColRx), QStringLiteral("462.50000"));
     QCOMPARE(Cell(7, ColRx), QStringLiteral("460.00000"));
+  }
+
+  // The export dialog says what it does and offers the data file's name as a list: radio.dat
+  // goes out as radio.csv; a document never saved offers no name.
+  void exportDialogNamesTheList() {
+    W->nExportList->trigger();
+    AppState.Document.FileName = Path("radio.dat");
+    W->nExportList->trigger();
+    QCOMPARE(Files->Suggested, (QStringList{QString(), QStringLiteral("radio.csv")}));
+
+    SetFileDialogHandler({});   // the desktop's dialog, looked at and cancelled
+    QString title, offered;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+      auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      title = dialog->windowTitle();
+      offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+      dialog->reject();
+    });
+    poll.start(10);
+    W->RunCommand(Cmd::ExportList);
+    QCOMPARE(title, QStringLiteral("Export Channels"));
+    QCOMPARE(offered, QStringLiteral("radio.csv"));
+    QVERIFY(Msgs->Calls.empty());
   }
 
   // Refused rows: the user is asked whether to skip them (No: nothing changes); channels the
@@ -93,9 +122,9 @@ private slots:
       QVERIFY(!ReadChannel(2).Present);
       return;
     }
-    QCOMPARE(Msgs->Calls[1].Text, QStringLiteral("Clear the channels the list does not name?"));
-    QCOMPARE(Msgs->Calls[2].Text, clear == MsgYes ? QStringLiteral("1 channel imported (0 changed), 1 row refused, 1 channel cleared.")
-                                                  : QStringLiteral("1 channel imported (0 changed), 1 row refused."));
+    QCOMPARE(Msgs->Calls[1].Text, QStringLiteral("Clear the channels the list does not name (channel 1)?"));
+    QCOMPARE(Msgs->Calls[2].Text, clear == MsgYes ? QStringLiteral("1 channel imported (1 changed), 1 row refused, 1 channel cleared.")
+                                                  : QStringLiteral("1 channel imported (1 changed), 1 row refused."));
     QCOMPARE(Cell(2, ColRx), QStringLiteral("461.00000"));
     QCOMPARE(Cell(1, ColRx).isEmpty(), clear == MsgYes);
     QVERIFY(AppState.Modified);
