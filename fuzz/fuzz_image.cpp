@@ -113,7 +113,8 @@ void Settings() {
 void Identity() {
   const QString serial = VisibleText(Layout::Serial, Layout::SerialWidth);
   Stores(QStringLiteral("serial number"), {{Layout::Serial, Layout::SerialWidth}}, [&] { StoreSerialNumber(serial); });
-  Same(QStringLiteral("serial number"), serial.toUpper(), VisibleText(Layout::Serial, Layout::SerialWidth));
+  // Stored letters stay as they are: only typing in Radio Information converts to upper case.
+  Same(QStringLiteral("serial number"), serial, VisibleText(Layout::Serial, Layout::SerialWidth));
   for (const int offset : {Layout::Password, Layout::NewPassword}) {
     const QString password = PasswordText(offset);
     Stores(QStringLiteral("password"), {{offset, Layout::PasswordWidth}}, [&] { StorePasswordText(offset, password); });
