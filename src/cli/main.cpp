@@ -3,6 +3,7 @@
 #include "core/AllClass.h"
 #include "core/AppPaths.h"
 #include "core/Maindb.h"
+#include "core/SafeFile.h"
 #include "core/SignalWatch.h"
 #include "link/LinkLog.h"
 #include <QCommandLineParser>
@@ -205,13 +206,8 @@ void Out(const QString &text) {
 }
 
 bool OutputIsInput(const QString &output, const QStringList &inputs) {
-  // The same file whatever the names: same device and inode. An output not there yet is no input.
-  struct stat out{};
-  if (::stat(QFile::encodeName(output).constData(), &out) != 0) return false;
   for (const QString &input : inputs) {
-    struct stat in{};
-    if (::stat(QFile::encodeName(input).constData(), &in) != 0 || in.st_dev != out.st_dev || in.st_ino != out.st_ino)
-      continue;
+    if (!SameFile(output, input)) continue;
     Fail(ExitFile, QStringLiteral("Cannot save \"%1\": it is the input \"%2\", which is left as it is").arg(output, input));
     return true;
   }

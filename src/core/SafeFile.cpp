@@ -106,3 +106,9 @@ TReadResult ReadRegularFile(const QString &path, qint64 maxBytes, QByteArray *by
   if (bytes) *bytes = read;
   return TReadResult::Ok;
 }
+
+bool SameFile(const QString &a, const QString &b) {
+  struct stat sa{}, sb{};
+  return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}

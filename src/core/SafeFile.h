@@ -15,6 +15,10 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
 // write removes the file it began.
 bool CreateFileExclusively(const QString &path, const QByteArray &bytes, QString *error, bool *taken = nullptr);
 
+// Whether two names are one file, whatever links lead to it (same device and inode). A name with
+// no file behind it is no file's.
+bool SameFile(const QString &a, const QString &b);
+
 enum class TReadResult { Ok, CannotOpen, NotRegular };
 // Reads at most maxBytes from the start of a regular file (a symbolic link to one is followed).
 // Never blocks on a FIFO. reason gets the system's error or what the path is instead of a

@@ -4,8 +4,10 @@
 #include "core/ChannelList.h"
 #include "core/ChannelRows.h"
 #include "core/Language.h"
+#include "core/SafeFile.h"
 #include "core/ShowMsg.h"
 #include "ui/FileDialogs.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
@@ -73,6 +75,15 @@ bool ExportChannels(QWidget *parent) {
   const QString suggested = dataFile.isEmpty() ? QString() : QFileInfo(dataFile).completeBaseName() + QStringLiteral(".csv");
   const QString path = ChooseDataFile(parent, TFileDialogKind::ExportList, suggested);
   if (path.isEmpty()) return false;
+  // The list's text over the data file it came from would lose the file's settings and identity.
+  if (!dataFile.isEmpty() && SameFile(path, dataFile)) {
+    ShowMsg(Messages.Caution,
+            LangText("ExportOverData", "Cannot save \"%1\": it is the open data file, which is left as it is. "
+                                       "Choose another name for the channel list.")
+                .arg(QDir::toNativeSeparators(path)),
+            MsgInfo);
+    return false;
+  }
   QString error;
   if (!WriteChannelListFile(path, ExportChannelList(AppState.Image, AppState.ChannelCount), &error)) {
     ShowMsg(Messages.Caution, error, MsgInfo);

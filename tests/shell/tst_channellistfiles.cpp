@@ -94,6 +94,24 @@ private slots:
     QVERIFY(Msgs->Calls.empty());
   }
 
+  // The list is never saved over the open data file (by its own name or a link to it): the file
+  // keeps its bytes, a message says why.
+  void exportNeverOverTheDataFile() {
+    Files->Answer(Path("radio.dat"));
+    W->RunCommand(Cmd::Save);
+    const QByteArray saved = ReadFile(Path("radio.dat"));
+    QVERIFY(!saved.isEmpty());
+    QVERIFY(QFile::link(Path("radio.dat"), Path("link.csv")));
+    for (const char *name : {"radio.dat", "link.csv"}) {
+      Msgs->Calls.clear();
+      Files->Answer(Path(name));
+      W->RunCommand(Cmd::ExportList);
+      QCOMPARE(Msgs->Calls.size(), size_t(1));
+      QVERIFY2(Msgs->Calls[0].Text.contains("it is the open data file"), qPrintable(Msgs->Calls[0].Text));
+      QCOMPARE(ReadFile(Path("radio.dat")), saved);
+    }
+  }
+
   // Refused rows: the user is asked whether to skip them (No: nothing changes); channels the
   // list does not name: asked whether to clear them.
   void refusedRowsAndReplace_data() {
