@@ -11,9 +11,9 @@
 
 namespace {
 const QString Arrow = QStringLiteral(" \u2192 ");
-const QString NoText = QStringLiteral("(none)");
-
-QString Shown(const QString &text) { return text.trimmed().isEmpty() ? NoText : text.trimmed(); }
+QString Shown(const QString &text) {
+  return text.trimmed().isEmpty() ? LangText("CompareNone", "(none)") : text.trimmed();
+}
 
 QString InfoLabel(const TWindowTexts &texts, int i) {
   return texts.Caption(QString::fromLatin1(InfoCaptions[i].Label), QString::fromLatin1(InfoCaptions[i].Text));
@@ -21,6 +21,9 @@ QString InfoLabel(const TWindowTexts &texts, int i) {
 
 // As Radio Information shows it: stored letters as they are.
 QString SerialText(const TImage &image) { return VisibleText(image, Layout::Serial, Layout::SerialWidth); }
+
+// "Channel 3": the word from the language file, so a line reads in one language.
+QString ChannelWord(int n) { return LangText("CompareChannel", "Channel %1").arg(n); }
 
 QString Hex(const QByteArray &bytes) { return QString::fromLatin1(bytes.toHex(' ').toUpper()); }
 }
@@ -43,9 +46,8 @@ QStringList CompareImages(const TImage &a, const TImage &b, int channelCount) {
     const bool presentA = ReadChannel(a, n).Present, presentB = ReadChannel(b, n).Present;
     if (presentA != presentB) {
       const QString empty = LangText("CompareEmptyChannel", "(empty)");
-      lines << QStringLiteral("Channel %1 %2%3%4")
-                   .arg(n)
-                   .arg(presentA ? Shown(ra.value(ColRx)) : empty, Arrow, presentB ? Shown(rb.value(ColRx)) : empty);
+      lines << ChannelWord(n) + QLatin1Char(' ') +
+               QStringLiteral("%1%2%3").arg(presentA ? Shown(ra.value(ColRx)) : empty, Arrow, presentB ? Shown(rb.value(ColRx)) : empty);
       explain(offset, TChannelRecord::Size);
       continue;
     }
@@ -53,7 +55,7 @@ QStringList CompareImages(const TImage &a, const TImage &b, int channelCount) {
     for (int c = ColRx; c < ChannelColumnCount; ++c) {
       const QString va = c < ra.size() ? ra[c] : QString(), vb = c < rb.size() ? rb[c] : QString();
       if (va == vb) continue;
-      lines << QStringLiteral("Channel %1 %2 %3%4%5").arg(n).arg(texts.Titles.value(c), Shown(va), Arrow, Shown(vb));
+      lines << ChannelWord(n) + QLatin1Char(' ') + QStringLiteral("%1 %2%3%4").arg(texts.Titles.value(c), Shown(va), Arrow, Shown(vb));
       any = true;
     }
     if (any) explain(offset, TChannelRecord::Size);
@@ -91,7 +93,7 @@ QStringList CompareImages(const TImage &a, const TImage &b, int channelCount) {
   // Whatever no field above shows, by offset, so that nothing differs unseen.
   for (int off = Layout::RadioStart; off < Layout::RadioEnd; ++off) {
     if (a.Byte(off) == b.Byte(off) || explained.count(off)) continue;
-    lines << QStringLiteral("Byte %1 %2").arg(off).arg(Hex(a.Bytes(off, 1)) + Arrow + Hex(b.Bytes(off, 1)));
+    lines << LangText("CompareByte", "Byte %1").arg(off) + QLatin1Char(' ') + Hex(a.Bytes(off, 1)) + Arrow + Hex(b.Bytes(off, 1));
   }
   return lines;
 }
@@ -114,7 +116,7 @@ std::vector<TBlockDifference> CompareBlocks(const QByteArray &sent, const QByteA
 }
 
 QString BlockDifferenceText(const TBlockDifference &d) {
-  return QStringLiteral("Block %1 (address 0x%2): sent %3, read %4")
+  return LangText("VerifyBlock", "Block %1 (address 0x%2): sent %3, read %4")
       .arg(d.Block)
       .arg(d.Address, 4, 16, QLatin1Char('0'))
       .arg(Hex(d.Sent), Hex(d.Read));

@@ -69,7 +69,7 @@ QString SaveBackup(const QString &dir, const TDocument &radio, QString *error) {
     bool taken = false;
     if (CreateFileExclusively(path, bytes, &reason, &taken)) return path;
     if (taken) continue;
-    if (error) *error = QStringLiteral("Cannot save \"%1\": %2").arg(path, reason);
+    if (error) *error = LangText("BackupNotWritten", "Cannot save \"%1\": %2").arg(path, reason);
     return QString();
   }
   if (error) *error = LangText("BackupNamesTaken", "Cannot save a backup in \"%1\": every name for %2 is taken").arg(dir, stem);

@@ -16,10 +16,10 @@ namespace {
 // What the user can do about a port that does not open; shown as the message's details.
 QString PortAdvice(const QString &name, const QString &device, const QString &reason, int err) {
   if (device.isEmpty() && PortNumber(name) < 0)
-    return QStringLiteral("\"%1\" is not a port name: a port name is COM followed by a number.").arg(name);
+    return LangText("PortNotAName", "\"%1\" is not a port name: a port name is COM followed by a number.").arg(name);
   if (device.isEmpty())
-    return QStringLiteral("%1 has no device. Choose another port, or name its device in SysInfo.Ini, "
-                          "section [Ports], for example %1=/dev/ttyUSB0.")
+    return LangText("PortNoDevice", "%1 has no device. Choose another port, or name its device in SysInfo.Ini, "
+                                    "section [Ports], for example %1=/dev/ttyUSB0.")
         .arg(name);
   const QString where = name.isEmpty() ? device : QStringLiteral("%1 (%2)").arg(name, device);
   QString text = QStringLiteral("%1: %2.").arg(where, reason);
@@ -28,15 +28,17 @@ QString PortAdvice(const QString &name, const QString &device, const QString &re
     struct stat st {};
     if (::stat(device.toLocal8Bit().constData(), &st) == 0)
       if (const struct group *g = ::getgrgid(st.st_gid)) owner = QString::fromLocal8Bit(g->gr_name);
-    text += QStringLiteral("\nYour user may not use this serial port. Add it to the group %1, which owns "
-                           "the device:\n    sudo usermod -a -G %1 $USER\nthen log out and in again.\n"
-                           "Or, for a USB programming cable, install the program's udev rule, which lets "
-                           "the logged-in user open the cable without joining a group (the Debian package "
-                           "installs it):\n    sudo cp packaging/70-zl6405s-cable.rules /etc/udev/rules.d/\n"
-                           "then unplug the cable and plug it in again.")
-                .arg(owner);
+    // One text per line: a language file holds no line breaks; the commands stay as they are.
+    text += QLatin1Char('\n') +
+            LangText("PortNoGroup", "Your user may not use this serial port. Add it to the group %1, which owns the device:").arg(owner) +
+            QStringLiteral("\n    sudo usermod -a -G %1 $USER\n").arg(owner) + LangText("PortLogInAgain", "then log out and in again.") +
+            QLatin1Char('\n') +
+            LangText("PortUdevRule", "Or, for a USB programming cable, install the program's udev rule, which lets the logged-in "
+                                     "user open the cable without joining a group (the Debian package installs it):") +
+            QStringLiteral("\n    sudo cp packaging/70-zl6405s-cable.rules /etc/udev/rules.d/\n") +
+            LangText("PortPlugAgain", "then unplug the cable and plug it in again.");
   } else if (err == ENOENT) {
-    text += QStringLiteral("\nIs the programming cable plugged in?");
+    text += QLatin1Char('\n') + LangText("PortMissing", "Is the programming cable plugged in?");
   }
   return text;
 }
@@ -300,8 +302,8 @@ QString TLinkEngine::ReplyModelCode() const {
 QString TLinkEngine::OutcomeText() const {
   // Nothing reached the radio, or nothing was taken from it.
   const auto notDone = [this](const QString &why) {
-    return Writes() ? QStringLiteral("Not written: %1; the radio is unchanged.").arg(why)
-                    : QStringLiteral("Not read: %1.").arg(why);
+    return Writes() ? LangText("OutcomeNotWritten", "Not written: %1; the radio is unchanged.").arg(why)
+                    : LangText("OutcomeNotRead", "Not read: %1.").arg(why);
   };
   switch (FOutcome) {
   case TLinkOutcome::Running:
@@ -309,19 +311,20 @@ QString TLinkEngine::OutcomeText() const {
   case TLinkOutcome::Completed:
     return Writes() ? Messages.WriteOk : Messages.ReadOk;
   case TLinkOutcome::PortError:
-    return notDone(QStringLiteral("the port could not be opened"));
+    return notDone(LangText("OutcomePortError", "the port could not be opened"));
   case TLinkOutcome::NoAnswer:
-    return notDone(QStringLiteral("the radio did not answer"));
+    return notDone(LangText("OutcomeNoAnswer", "the radio did not answer"));
   case TLinkOutcome::ModelRefused:
-    return notDone(QStringLiteral("the radio reports model code \"%1\", which %2")
-                       .arg(ReplyModelCode(), Writes() ? QStringLiteral("cannot take this data")
-                                                       : QStringLiteral("this program does not know")));
+    return notDone(Writes() ? LangText("OutcomeModelCannotTake", "the radio reports model code \"%1\", which cannot take this data")
+                                  .arg(ReplyModelCode())
+                            : LangText("OutcomeModelUnknown", "the radio reports model code \"%1\", which this program does not know")
+                                  .arg(ReplyModelCode()));
   case TLinkOutcome::Declined:
-    return notDone(QStringLiteral("the radio is of another model (model code %1) and you chose not to force the write")
+    return notDone(LangText("OutcomeDeclined", "the radio is of another model (model code %1) and you chose not to force the write")
                        .arg(ReplyModelCode()));
   case TLinkOutcome::Broken:
-    if (Writes()) return QStringLiteral("The write broke off. ") + BrokenWriteText(Blocks(), BlocksSent());
-    return QStringLiteral("The read broke off after %1 of %2 blocks: the program's data is unchanged.")
+    if (Writes()) return LangText("OutcomeWriteBroken", "The write broke off.") + QLatin1Char(' ') + BrokenWriteText(Blocks(), BlocksSent());
+    return LangText("OutcomeReadBroken", "The read broke off after %1 of %2 blocks: the program's data is unchanged.")
         .arg(Blocks())
         .arg(Frame::BlockCount);
   case TLinkOutcome::Interrupted:

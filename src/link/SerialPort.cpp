@@ -1,4 +1,5 @@
 #include "link/SerialPort.h"
+#include "core/Language.h"
 #include "link/LinkProtocol.h"
 #include <QFile>
 #include <QSocketNotifier>
@@ -107,7 +108,7 @@ bool TPosixSerialPort::Open(const QString &device, QString *reason) {
   }
   if (fd < 0) {
     SysError = errno;
-    if (reason) *reason = SysError == EBUSY ? QStringLiteral("the port is in use by another program")
+    if (reason) *reason = SysError == EBUSY ? LangText("PortInUse", "the port is in use by another program")
                                             : SystemReason(SysError);
     return false;
   }

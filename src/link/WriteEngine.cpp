@@ -32,9 +32,11 @@ QByteArray ScrambleNewPassword() {
 QString ForceWriteDetails(const QString &radioCode) {
   const TMacType *radio = ModelCatalogue.FindByCode(radioCode);
   const QString radioName = radio ? radio->Name : radioCode;
-  return QStringLiteral("The radio is a %1 (model code %2).\nThe data is for a %3 (model code %4), band %5.\n"
-                        "Yes writes the data into the radio, with the data's model and band.")
-      .arg(radioName, radioCode, AppState.ModelName, AppState.ModelCode, AppState.BandName);
+  // One text per line: a language file holds no line breaks.
+  return LangText("ForceWriteRadio", "The radio is a %1 (model code %2).").arg(radioName, radioCode) + QLatin1Char('\n') +
+         LangText("ForceWriteData", "The data is for a %1 (model code %2), band %3.")
+             .arg(AppState.ModelName, AppState.ModelCode, AppState.BandName) +
+         QLatin1Char('\n') + LangText("ForceWriteYes", "Yes writes the data into the radio, with the data's model and band.");
 }
 
 QString BrokenWriteText(int accepted, int sent) {

@@ -39,8 +39,8 @@ TfDifferences::TfDifferences(const QStringList &lines, QWidget *parent) : QDialo
   setObjectName(QStringLiteral("fDifferences"));
   setWindowTitle(CompareTitle());
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  lbSummary = new QLabel(lines.isEmpty() ? QStringLiteral("The radio holds the same programming as the document.")
-                                         : QStringLiteral("%1 differences, document \u2192 radio (the write time does not count):")
+  lbSummary = new QLabel(lines.isEmpty() ? LangText("CompareSame", "The radio holds the same programming as the document.")
+                                         : LangText("CompareSummary", "%1 differences, document → radio (the write time does not count):")
                                                .arg(lines.size()),
                          this);
   lbSummary->setWordWrap(true);

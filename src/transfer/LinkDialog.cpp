@@ -1,6 +1,7 @@
 #include "transfer/LinkDialog.h"
 #include "ui/DialogButtons.h"
 #include "link/LinkEngine.h"
+#include "core/Language.h"
 #include "ui/TranslateForm.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,7 +82,7 @@ void TLinkDialog::btnOkClick() {
 }
 
 void TLinkDialog::ShowTarget() {
-  if (Engine) lbPort->setText(QStringLiteral("Port: ") + Engine->Where());
+  if (Engine) lbPort->setText(LangText("LinkPort", "Port: %1").arg(Engine->Where()));
 }
 
 void TLinkDialog::showEvent(QShowEvent *event) {

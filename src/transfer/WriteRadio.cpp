@@ -50,15 +50,16 @@ void TfWriteRadio::ShowTarget() {
   TLinkDialog::ShowTarget();
   // What the radio is about to receive: the model and band its identification is stamped
   // with, and where the data came from.
-  lbData->setText(QStringLiteral("Data: %1, band %2").arg(AppState.ModelName, AppState.BandName.trimmed()));
+  lbData->setText(LangText("WriteDataLine", "Data: %1, band %2").arg(AppState.ModelName, AppState.BandName.trimmed()));
   const QString &file = AppState.Document.FileName;
   if (file.isEmpty()) {
-    lbFile->setText(QStringLiteral("File: none (the data is not saved to a file)"));
+    lbFile->setText(LangText("WriteNoFile", "File: none (the data is not saved to a file)"));
     lbFile->setToolTip(QString());
     return;
   }
-  lbFile->setText(QStringLiteral("File: %1%2").arg(QFileInfo(file).fileName(),
-                                                    AppState.Modified ? QStringLiteral(", with unsaved changes") : QString()));
+  lbFile->setText((AppState.Modified ? LangText("WriteFileModified", "File: %1, with unsaved changes")
+                                     : LangText("WriteFileLine", "File: %1"))
+                      .arg(QFileInfo(file).fileName()));
   lbFile->setToolTip(QDir::toNativeSeparators(file));
 }
 
@@ -75,7 +76,7 @@ void TfWriteRadio::btnOkClick() {
   }
   // The radio's contents are saved before anything is sent; without a backup, no write.
   btnOk->setEnabled(false);
-  lbSafeWrite->setText(QStringLiteral("Reading the radio for a backup..."));
+  lbSafeWrite->setText(LangText("BackupReading", "Reading the radio for a backup..."));
   Engine.ClosePort();
   if (BackupEngine.Show()) BackupEngine.Start();
 }
@@ -95,12 +96,12 @@ void TfWriteRadio::BackupEnded(TLinkOutcome outcome) {
     ShowMsg(Messages.Confirmation, why, MsgInfo);
     if (Engine.Show()) btnOk->setEnabled(true);
   };
-  if (outcome != TLinkOutcome::Completed) return refuse(QStringLiteral("No backup of the radio: nothing written."));
+  if (outcome != TLinkOutcome::Completed) return refuse(LangText("BackupFailed", "No backup of the radio: nothing written."));
   QString error;
   const QString path = SaveBackup(BackupFolder(), Backup, &error);
-  if (path.isEmpty()) return refuse(error + QStringLiteral(". Nothing written."));
+  if (path.isEmpty()) return refuse(LangText("BackupNotSaved", "%1. Nothing written.").arg(error));
   BackupPath = path;
-  lbSafeWrite->setText(QStringLiteral("Radio backed up to %1").arg(QDir::toNativeSeparators(path)));
+  lbSafeWrite->setText(LangText("BackupSaved", "Radio backed up to %1").arg(QDir::toNativeSeparators(path)));
   // The backup's read used the port; the write opens it again and starts.
   if (Engine.Show()) Engine.Start();
 }
@@ -121,14 +122,14 @@ void TfWriteRadio::VerifyEnded(TLinkOutcome outcome) {
   if (Interrupting()) return;
   QString text, details;
   if (outcome != TLinkOutcome::Completed) {
-    text = QStringLiteral("The write completed, but reading it back failed: it is not verified.");
+    text = LangText("VerifyReadFailed", "The write completed, but reading it back failed: it is not verified.");
   } else {
     const std::vector<TBlockDifference> differences = CompareBlocks(Sent, VerifyEngine.RadioBytes());
     Verified = differences.empty();
     if (Verified) {
-      text = QStringLiteral("Verified: the radio holds what was written.");
+      text = LangText("VerifyOk", "Verified: the radio holds what was written.");
     } else {
-      text = QStringLiteral("Verify failed: %1 of %2 blocks read back differ from what was written.")
+      text = LangText("VerifyFailed", "Verify failed: %1 of %2 blocks read back differ from what was written.")
                  .arg(differences.size())
                  .arg(Frame::BlockCount);
       for (const TBlockDifference &d : differences) details += BlockDifferenceText(d) + '\n';

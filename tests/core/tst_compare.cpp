@@ -4,6 +4,8 @@
 #include "core/ChannelRows.h"
 #include "core/Compare.h"
 #include "core/FunctionSettings.h"
+#include "core/Language.h"
+#include "core/AllClass.h"
 #include "image/ImageRoutines.h"
 #include <QtTest>
 
@@ -80,6 +82,33 @@ private slots:
     QVERIFY2(text.startsWith("Block 12 (address 0x0060): sent ") && text.contains(", read "), qPrintable(text));
     QVERIFY(text.contains(QString::fromLatin1(sent.mid(96, 8).toHex(' ').toUpper())));
     QVERIFY(text.contains(QString::fromLatin1(read.mid(96, 8).toHex(' ').toUpper())));
+  }
+
+  // With the Chinese file chosen a line is Chinese throughout: the channel word, the column and
+  // the empty side all come from the language file.
+  void linesInTheChosenLanguage() {
+    TFreshState state;
+    QVERIFY(QFile::copy(QString(ZL_RESOURCES) + "/Chinese.Ini", state.Path("Chinese.Ini")));
+    AppState.LanguageName = QStringLiteral("Chinese");
+    AppState.LanguageIndex = 1;
+    LoadMessages(AppState.LanguageName);
+    TImage a;
+    NewImage(a, QStringLiteral("6405"), 0xF4, QStringLiteral("2026-05-09 08:07:06"));
+    SetRecord(a, 3, "50622546 50622546 8508 8508 FE FFFFFF");
+    TImage b = a;
+    SetRecord(b, 3, "00752546 50622546 8508 8508 FE FFFFFF");
+    b.SetByte(Layout::RadioPassword, 0x31);
+    ClearChannel(a, 5);
+    QVERIFY(NewChannel(b, 5, QStringLiteral("460.0125")));
+    const QStringList got = CompareImages(a, b);
+    QCOMPARE(got.size(), 3);
+    QVERIFY2(got[0].startsWith(QStringLiteral("信道 3 ")) && got[0].endsWith(QStringLiteral(" 462.56250 \u2192 462.57500")) &&
+                 !got[0].contains(QRegularExpression("[A-Za-z]")),
+             qPrintable(got[0]));
+    QCOMPARE(got[1], QStringLiteral("信道 5 （空） \u2192 460.01250"));
+    QCOMPARE(got[2], QStringLiteral("字节 344 FF \u2192 31"));
+    AppState.LanguageIndex = 0;
+    LoadMessages(QStringLiteral("NoSuchLanguage"));   // the built-in texts again for what follows
   }
 };
 

@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "link/PortList.h"
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -447,6 +448,45 @@ private slots:
     for (const QString &k : chinese) if (!english.contains(k, Qt::CaseInsensitive)) onlyChinese << k;
     QCOMPARE(onlyEnglish, QStringList());
     QCOMPARE(onlyChinese, QStringList());
+  }
+
+  // Every LangText("Key", "text") of the program: the English file holds the key with exactly the
+  // built-in text, so loading English changes nothing, and one key has one built-in text.
+  void langTextKeysMatchTheEnglishFile() {
+    const QRegularExpression call(QStringLiteral("LangText\\(\\s*\"(\\w+)\"\\s*,\\s*((?:\"(?:[^\"\\\\]|\\\\.)*\"\\s*)+)\\)"));
+    const QRegularExpression piece(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
+    const auto unescaped = [](const QString &literal) {
+      QString out;
+      for (int i = 0; i < literal.size(); ++i) {
+        if (literal[i] != '\\' || i + 1 == literal.size()) { out += literal[i]; continue; }
+        const QChar c = literal[++i];
+        if (c == 'n') out += '\n';
+        else if (c == 'u') { out += QChar(literal.mid(i + 1, 4).toUShort(nullptr, 16)); i += 4; }
+        else out += c;
+      }
+      return out;
+    };
+    const TIniFile english(QString(ZL_RESOURCES) + "/English.Ini");
+    QMap<QString, QString> builtIn;
+    QStringList faults;
+    QDirIterator it(QString(ZL_RESOURCES) + "/../src", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      QFile file(it.next());
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      const QString source = QString::fromUtf8(file.readAll());
+      for (auto m = call.globalMatch(source); m.hasNext();) {
+        const QRegularExpressionMatch found = m.next();
+        const QString key = found.captured(1);
+        QString text;
+        for (auto p = piece.globalMatch(found.captured(2)); p.hasNext();) text += unescaped(p.next().captured(1));
+        if (builtIn.contains(key) && builtIn[key] != text) faults << key + ": two built-in texts";
+        builtIn[key] = text;
+        if (english.ReadString("Language", key, "\x01missing") != text)
+          faults << key + ": English.Ini has \"" + english.ReadString("Language", key, "(no key)") + "\"";
+      }
+    }
+    QVERIFY(builtIn.contains("CompareSummary"));   // the scan found the calls
+    QCOMPARE(faults, QStringList());
   }
 
   // Which settings file a program uses, by what is beside it.
