@@ -1,5 +1,6 @@
 #include "channels/ChannelModel.h"
 #include "core/AllClass.h"
+#include "core/ChannelRows.h"
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -61,7 +62,7 @@ bool TChannelTableModel::setData(const QModelIndex &index, const QVariant &value
   const int n = index.row() + 1;
   const TImage before = Image;
   const bool stored = StoreCell(n, index.column(), value);
-  if (stored) Stored(n, before, QStringLiteral("Channel %1 %2").arg(n).arg(Texts_.Titles.value(index.column())));
+  if (stored) Stored(n, before, ChannelStepName(n) + QLatin1Char(' ') + Texts_.Titles.value(index.column()));
   else RowChanged(n);   // the row shows what the record holds
   return stored;
 }
@@ -128,7 +129,7 @@ bool TChannelTableModel::WriteFields(int n, const std::vector<std::pair<TChannel
   const TImage before = Image;
   bool all = true;
   for (const auto &[field, text] : fields) all = WriteChannelField(Image, n, field, text) && all;
-  Stored(n, before, stepName.isEmpty() ? QStringLiteral("Channel %1").arg(n) : stepName);
+  Stored(n, before, stepName.isEmpty() ? ChannelStepName(n) : stepName);
   return all;
 }
 

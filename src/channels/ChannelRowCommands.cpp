@@ -3,25 +3,41 @@
 #include "core/ChannelList.h"
 #include "core/Language.h"
 #include "core/ShowMsg.h"
+#include "core/WindowTexts.h"
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <algorithm>
 
-QString RowCommandMenuText(TRowCommand command) {
+QString RowCommandName(TRowCommand command) {
   switch (command) {
-  case TRowCommand::Copy: return QStringLiteral("Cop&y Channels");
-  case TRowCommand::Cut: return QStringLiteral("Cu&t Channels");
-  case TRowCommand::Paste: return QStringLiteral("&Paste Channels");
-  case TRowCommand::Delete: return QStringLiteral("&Delete Channels");
-  case TRowCommand::Insert: return QStringLiteral("I&nsert Empty Channels");
-  case TRowCommand::MoveUp: return QStringLiteral("&Move Channels Up");
-  case TRowCommand::MoveDown: return QStringLiteral("Move Channels Do&wn");
+  case TRowCommand::Copy: return QStringLiteral("nCopyChannels");
+  case TRowCommand::Cut: return QStringLiteral("nCutChannels");
+  case TRowCommand::Paste: return QStringLiteral("nPasteChannels");
+  case TRowCommand::Delete: return QStringLiteral("nDeleteChannels");
+  case TRowCommand::Insert: return QStringLiteral("nInsertChannels");
+  case TRowCommand::MoveUp: return QStringLiteral("nMoveChannelsUp");
+  case TRowCommand::MoveDown: return QStringLiteral("nMoveChannelsDown");
   }
   return QString();
 }
 
-QString RowCommandCaption(TRowCommand command) { return RowCommandMenuText(command).remove(QLatin1Char('&')); }
+QString RowCommandMenuText(TRowCommand command) {
+  QString builtIn;
+  switch (command) {
+  case TRowCommand::Copy: builtIn = QStringLiteral("Cop&y Channels"); break;
+  case TRowCommand::Cut: builtIn = QStringLiteral("Cu&t Channels"); break;
+  case TRowCommand::Paste: builtIn = QStringLiteral("&Paste Channels"); break;
+  case TRowCommand::Delete: builtIn = QStringLiteral("&Delete Channels"); break;
+  case TRowCommand::Insert: builtIn = QStringLiteral("I&nsert Empty Channels"); break;
+  case TRowCommand::MoveUp: builtIn = QStringLiteral("&Move Channels Up"); break;
+  case TRowCommand::MoveDown: builtIn = QStringLiteral("Move Channels Do&wn"); break;
+  }
+  // The main window's entry, as its language file words it.
+  return TWindowTexts(QStringLiteral("fMainFrm")).Caption(RowCommandName(command), builtIn);
+}
+
+QString RowCommandCaption(TRowCommand command) { return WithoutAccessKey(RowCommandMenuText(command)); }
 
 QKeySequence RowCommandKey(TRowCommand command) {
   switch (command) {
@@ -59,13 +75,13 @@ QList<int> Paste(TChannelTableModel &model, int at, const QList<int> &columns) {
   const TChannelListCheck check = CheckPastedChannels(text, model.ChannelImage(), at, model.rowCount(),
                                                       CurrentFrequencyLimits(), &model.Texts(), columns);
   if (!check.FileError.isEmpty()) {
-    Refuse(QStringLiteral("The clipboard holds no channels to paste: %1.").arg(check.FileError));
+    Refuse(LangText("PasteNoChannels", "The clipboard holds no channels to paste: %1.").arg(check.FileError));
     return {};
   }
   // All or nothing, as a channel list is imported: a row that cannot be stored stops the paste.
   if (check.RefusedCount() > 0) {
     const QString refusals = check.NoteLines(true);
-    Refuse(QStringLiteral("Nothing was pasted: %1.").arg(refusals.section(QLatin1Char('\n'), 0, 0)), refusals);
+    Refuse(LangText("PasteRefused", "Nothing was pasted: %1.").arg(refusals.section(QLatin1Char('\n'), 0, 0)), refusals);
     return {};
   }
   if (!model.EditChannels(RowCommandCaption(TRowCommand::Paste), [&](TImage &image) {

@@ -10,7 +10,10 @@ class TChannelTableModel;
 
 enum class TRowCommand { Copy, Cut, Paste, Delete, Insert, MoveUp, MoveDown };
 
-// The menu entry of a command, with its access key ('&'; clear of the Edit menu's other keys).
+// The objectName of a command's menu entry in the main window, the key of its text.
+QString RowCommandName(TRowCommand command);
+// The menu entry of a command in the current language, with its access key ('&'; clear of the
+// Edit menu's other keys).
 QString RowCommandMenuText(TRowCommand command);
 // The same without the access key: the name its step has in the history.
 QString RowCommandCaption(TRowCommand command);

@@ -179,14 +179,14 @@ void AddChannelReportRows(TReportTables &tables, const TImage &image, int channe
 
 bool InsertChannels(TImage &image, int at, int count, int channelCount, QString *refusal) {
   if (at < 1 || count < 1 || at + count - 1 > channelCount) {
-    if (refusal) *refusal = QStringLiteral("There is no room for %1 below channel %2.").arg(count).arg(at);
+    if (refusal) *refusal = LangText("InsertNoRoom", "There is no room for %1 below channel %2.").arg(count).arg(at);
     return false;
   }
   for (int n = channelCount - count + 1; n <= channelCount; ++n)
     if (ReadChannel(image, n).Present) {
       if (refusal)
-        *refusal = count == 1 ? QStringLiteral("Channel %1 is not empty: clear it first, so that no channel is pushed out.").arg(n)
-                              : QStringLiteral("Channels %1 to %2 are not all empty: clear them first, so that no channel is pushed out.")
+        *refusal = count == 1 ? LangText("InsertLastNotEmpty", "Channel %1 is not empty: clear it first, so that no channel is pushed out.").arg(n)
+                              : LangText("InsertLastNotAllEmpty", "Channels %1 to %2 are not all empty: clear them first, so that no channel is pushed out.")
                                     .arg(channelCount - count + 1).arg(channelCount);
       return false;
     }
@@ -234,3 +234,5 @@ QString ChannelNumbersText(QList<int> channels) {
   return (channels.size() == 1 ? LangText("ChannelOneNamed", "channel %1") : LangText("ChannelsNamed", "channels %1"))
       .arg(numbers);
 }
+
+QString ChannelStepName(int n) { return Messages.Channel + QLatin1Char(' ') + QString::number(n); }

@@ -69,6 +69,9 @@ void ClearChannel(TImage &image, int n);
 // Clearing the transmit frequency takes the transmit tone along.
 void ClearTransmit(TImage &image, int n);
 
+// A channel as the history names its steps: "Channel 3", in the language's word for a channel.
+QString ChannelStepName(int n);
+
 // Channel numbers as a person says them: "channel 4", "channels 4 and 6", "channels 1, 3 and
 // 5 to 11" (a run of three or more is a range). The numbers in any order; empty for none.
 QString ChannelNumbersText(QList<int> channels);

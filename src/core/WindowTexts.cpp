@@ -1,4 +1,5 @@
 #include "core/WindowTexts.h"
+#include <QRegularExpression>
 #include "core/AllClass.h"
 #include "core/Language.h"
 
@@ -17,4 +18,17 @@ QString TWindowTexts::Caption(const QString &component, const QString &builtIn) 
 QString TWindowTexts::Item(const QString &list, int i, const QString &builtIn, int tag) const {
   if (!Ini || tag == -2 || (tag == -3 && i > 0)) return builtIn;
   return Ini->ReadString(Window, list + '.' + QString::number(i), builtIn);
+}
+
+QString WithoutAccessKey(const QString &caption) {
+  QString text = caption;
+  // A translation names the key apart, in brackets after the words.
+  static const QRegularExpression apart(QStringLiteral("\\s*\\(&[^&()]\\)"));
+  text.remove(apart);
+  QString out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
 }

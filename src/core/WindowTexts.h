@@ -18,3 +18,7 @@ private:
   QString Window;
   std::unique_ptr<TIniFile> Ini;   // none: the built-in texts
 };
+
+// A menu text without its access key, as a name shown elsewhere (a step of the history):
+// "Cop&y Channels" gives "Copy Channels", "复制信道(&Y)" gives "复制信道"; "&&" is one '&'.
+QString WithoutAccessKey(const QString &caption);

@@ -34,7 +34,7 @@ bool ImportChannels(QWidget *parent) {
   }
   const TChannelListCheck check = CheckChannelList(csv, AppState.Image, AppState.ChannelCount, CurrentFrequencyLimits());
   if (!check.FileError.isEmpty()) {
-    ShowMsg(Messages.Caution, QStringLiteral("\"%1\" is not a channel list: %2").arg(path, check.FileError), MsgInfo);
+    ShowMsg(Messages.Caution, LangText("ListNotAList", "\"%1\" is not a channel list: %2").arg(path, check.FileError), MsgInfo);
     return false;
   }
   const int refused = check.RefusedCount();
@@ -44,8 +44,9 @@ bool ImportChannels(QWidget *parent) {
     return false;
   }
   if (refused > 0) {
-    const QString question = QStringLiteral("%1 of the list cannot be stored as written. Import the other rows "
-                                            "and leave these channels as they are?").arg(Counted(refused, "row", "rows"));
+    const QString rows = (refused == 1 ? LangText("ListRowOne", "%1 row") : LangText("ListRowMany", "%1 rows")).arg(refused);
+    const QString question = LangText("ListSomeRefused", "%1 of the list cannot be stored as written. Import the other "
+                                                         "rows and leave these channels as they are?").arg(rows);
     if (ShowMsg(Messages.Caution, question, MsgQuestionDefaultNo, check.NoteLines(true)) != MsgYes) return false;
   }
   const QList<int> unnamed = UnnamedChannels(check);
@@ -55,7 +56,7 @@ bool ImportChannels(QWidget *parent) {
                                    .arg(ChannelNumbersText(unnamed)),
                                MsgQuestionDefaultNo) == MsgYes;
   TListApplyResult result;
-  TChannelTableModel::Program().EditChannels(QStringLiteral("Import Channels"), [&](TImage &image) {
+  TChannelTableModel::Program().EditChannels(LangText("ListImportStep", "Import Channels"), [&](TImage &image) {
     result = ApplyChannelList(image, check, AppState.ChannelCount, replace, true);
     return result.Applied;
   });
@@ -63,8 +64,9 @@ bool ImportChannels(QWidget *parent) {
   const bool changed = result.Imported > 0 || result.Cleared > 0;
   QString details = check.NoteLines(false);
   if (!check.Ignored.isEmpty())
-    details += QStringLiteral("%1Ignored: %2 (this radio has no place for them)")
-                   .arg(details.isEmpty() ? QString() : QStringLiteral("\n"), check.Ignored.join(QStringLiteral(", ")));
+    details += (details.isEmpty() ? QString() : QStringLiteral("\n")) +
+               LangText("ListIgnored", "Ignored: %1 (this radio has no place for them)")
+                   .arg(check.Ignored.join(LangText("ListComma", ", ")));
   ShowMsg(Messages.Confirmation, result.Summary() + QLatin1Char('.'), MsgInfo, details);
   return changed;
 }

@@ -7,6 +7,7 @@
 #include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/Language.h"
+#include "core/WindowTexts.h"
 #include "core/MacType.h"
 #include "core/ReportRows.h"
 #include "core/Maindb.h"
@@ -265,22 +266,19 @@ void TfMainFrm::BuildMenus() {
   }
   nRedo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
   // The channel table's row commands. Delete and Insert keep their keys to the table itself.
-  static const char *const RowNames[] = {"nCopyChannels", "nCutChannels", "nPasteChannels", "nDeleteChannels",
-                                         "nInsertChannels", "nMoveChannelsUp", "nMoveChannelsDown"};
   int i = 0;
   for (TRowCommand command : RowCommands) {
     const bool tableKey = command == TRowCommand::Delete || command == TRowCommand::Insert;
-    // A table-only key is named in the entry's text: as a shortcut it would act everywhere.
-    QAction *a = nEdit->addAction(tableKey ? RowCommandMenuText(command) + '\t' + RowCommandKey(command).toString(QKeySequence::NativeText)
-                                           : RowCommandMenuText(command));
+    QAction *a = nEdit->addAction(QString());
     a->setParent(this);
-    a->setObjectName(QString::fromLatin1(RowNames[i]));
+    a->setObjectName(RowCommandName(command));
     if (!tableKey) a->setShortcut(RowCommandKey(command));
     const int number = Cmd::FirstRowCommand + i++;
     a->setProperty("command", number);
     connect(a, &QAction::triggered, this, [this, number] { RunCommand(number); });
     RowActions << a;
   }
+  SetRowActionTexts();
   connect(nExit, &QAction::triggered, this, &QWidget::close);
   // Keys without a menu entry of their own: F1 does what Help Topics does, and Ctrl+F4 closes the
   // active child window. The latter is the main window's, since the platform's close keys of a
@@ -463,11 +461,25 @@ void TfMainFrm::UpdateStatus() {
 
 void TfMainFrm::HistoryChanged() {
   const TDocument &doc = AppState.Document;
+  const TWindowTexts texts(objectName());
   nUndo->setEnabled(doc.CanUndo());
-  nUndo->setText(doc.CanUndo() ? QStringLiteral("&Undo %1").arg(doc.UndoName()) : QStringLiteral("&Undo"));
+  nUndo->setText(doc.CanUndo() ? LangText("UndoStep", "&Undo %1").arg(doc.UndoName())
+                               : texts.Caption(nUndo->objectName(), QStringLiteral("&Undo")));
   nRedo->setEnabled(doc.CanRedo());
-  nRedo->setText(doc.CanRedo() ? QStringLiteral("&Redo %1").arg(doc.RedoName()) : QStringLiteral("&Redo"));
+  nRedo->setText(doc.CanRedo() ? LangText("RedoStep", "&Redo %1").arg(doc.RedoName())
+                               : texts.Caption(nRedo->objectName(), QStringLiteral("&Redo")));
   setWindowModified(doc.Modified);
+}
+
+void TfMainFrm::SetRowActionTexts() {
+  for (int i = 0; i < RowActions.size(); ++i) {
+    const TRowCommand command = RowCommands[i];
+    const bool tableKey = command == TRowCommand::Delete || command == TRowCommand::Insert;
+    // A table-only key is named in the entry's text: as a shortcut it would act everywhere.
+    RowActions[i]->setText(tableKey ? RowCommandMenuText(command) + '\t' +
+                                          RowCommandKey(command).toString(QKeySequence::NativeText)
+                                    : RowCommandMenuText(command));
+  }
 }
 
 // The document area clears the window's modified flag whenever it takes a child window's buttons
@@ -530,6 +542,8 @@ void TfMainFrm::FormShow() {
   cbCom->clear();
   cbCom->addItems(ports);
   if (AppState.LanguageIndex > 0) TranslateForm(this, AppState.LanguageName, true);
+  SetRowActionTexts();
+  HistoryChanged();
   SetTreeTexts();
   setWindowTitle(AppState.SeriesName);
   UpdateStatus();
@@ -816,7 +830,7 @@ void TfMainFrm::OpenRecentFile(const QString &path) {
   if (!QFileInfo::exists(path)) {
     ForgetRecentFile(path);
     ShowMsg(Messages.Confirmation,
-            QStringLiteral("\"%1\" is no longer there. It has been taken off the list of recent files.")
+            LangText("RecentGone", "\"%1\" is no longer there. It has been taken off the list of recent files.")
                 .arg(QDir::toNativeSeparators(path)),
             MsgInfo);
     return;
@@ -849,6 +863,8 @@ void TfMainFrm::ChangeLanguage() {
   LoadMessages(AppState.LanguageName);
   TranslateQtTexts(AppState.LanguageName);
   TranslateForm(this, AppState.LanguageName, true);
+  SetRowActionTexts();
+  HistoryChanged();
   UpdateStatus();
   CloseAllChildren();
   SetTreeTexts();
@@ -883,8 +899,8 @@ void TfMainFrm::ShowHelp() {
   const QString manual = ManualPath();
   if (path != manual && QFileInfo::exists(path) && OpenExternally(QUrl::fromLocalFile(path))) return;
   if (!QFileInfo::exists(manual)) {
-    ShowMsg(Messages.Confirmation, QStringLiteral("The manual was not found."), MsgInfo,
-            QStringLiteral("Looked for %1").arg(QDir::toNativeSeparators(manual)));
+    ShowMsg(Messages.Confirmation, LangText("ManualMissing", "The manual was not found."), MsgInfo,
+            LangText("ManualLookedFor", "Looked for %1").arg(QDir::toNativeSeparators(manual)));
     return;
   }
   auto *browser = new QTextBrowser(this);
@@ -913,10 +929,12 @@ void TfMainFrm::closeEvent(QCloseEvent *e) {
   // written is only reported, in a box as well, since a desktop user never sees standard error.
   if (!SaveSettings())
     ShowMsg(Messages.Confirmation,
-            QStringLiteral("The settings could not be saved to %1.").arg(QDir::toNativeSeparators(SettingsPath())),
+            LangText("SettingsNotSaved", "The settings could not be saved to %1.")
+                .arg(QDir::toNativeSeparators(SettingsPath())),
             MsgInfo,
-            QStringLiteral("The port and the language chosen will not be remembered at the next start. "
-                           "Check that the program's folder can be written and that %1 is an ordinary file.")
+            LangText("SettingsNotSavedDetails", "The port and the language chosen will not be remembered at the next "
+                                                "start. Check that the program's folder can be written and that %1 is "
+                                                "an ordinary file.")
                 .arg(QFileInfo(SettingsPath()).fileName()));
 }
 

@@ -138,6 +138,7 @@ private:
   void ChangeLanguage();
   void ShowHelp();
   void HistoryChanged();                 // Undo and Redo name their steps; the caption shows Modified
+  void SetRowActionTexts();              // the row commands' entries, in the current language
   void ImageChangedInPlace();            // after an undo or redo: every open view shows the image again
   void TileChildren(bool horizontally);
 

@@ -17,7 +17,11 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <functional>
 #include <QMimeData>
 #include <QtTest>
 
@@ -272,6 +276,48 @@ private slots:
     QCOMPARE(Record(3), two);
     QTest::keyClick(table->gvData, Qt::Key_Delete);   // the inserted (empty) channel: no change, no step
     QCOMPARE(W->nUndo->text(), QStringLiteral("&Undo Insert Empty Channels"));
+  }
+
+  // In Chinese every menu entry of the main window is Chinese (only its access key and a named
+  // key stay Latin), and so are the history's steps as Undo and Redo name them: the channel, the
+  // column title and the row command each in the language's words, the access key not doubled.
+  void chineseEntriesAndSteps() {
+    QVERIFY(QFile::copy(QStringLiteral(ZL_RESOURCES "/Chinese.Ini"), State->Path(QStringLiteral("Chinese.Ini"))));
+    AppState.LanguageName = QStringLiteral("Chinese");
+    AppState.LanguageIndex = 1;
+    LoadMessages(AppState.LanguageName);
+    Start();
+    const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    const QRegularExpression accessKey(QStringLiteral("\\(&[A-Z]\\)(…|\\.\\.\\.)?$"));
+    QStringList english;
+    std::function<void(const QMenu *)> look = [&](const QMenu *menu) {
+      for (const QAction *a : menu->actions()) {
+        if (a->isSeparator() || (menu == W->nRecent && a != W->nRecentClear)) continue;   // file names
+        if (a->menu()) look(a->menu());
+        const QString words = a->text().section(QLatin1Char('\t'), 0, 0);
+        if (QString(words).remove(accessKey).contains(latin)) english << words;
+      }
+    };
+    W->FillRecentMenu();
+    for (const QAction *top : W->menuBar()->actions()) look(top->menu());
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(QStringLiteral(" | "))));
+    QCOMPARE(W->RowActions[3]->text(), QStringLiteral("删除信道(&D)\tDel"));
+
+    W->ChInfo()->gvDataSetForeText(2, ColRx, QStringLiteral("455.5"));
+    const QString rx = Model().headerData(ColRx, Qt::Horizontal).toString();
+    QVERIFY(!rx.contains(latin));
+    QCOMPARE(W->nUndo->text(), QStringLiteral("撤销 信道 3 %1(&U)").arg(rx));
+    W->ChInfo()->SelectChannels({1});
+    W->RunCommand(RowCommand(TRowCommand::MoveDown));
+    QCOMPARE(W->nUndo->text(), QStringLiteral("撤销 信道下移(&U)"));
+    W->RunCommand(Cmd::Undo);
+    QCOMPARE(W->nRedo->text(), QStringLiteral("重做 信道下移(&R)"));
+    W->RunCommand(Cmd::Undo);
+    QCOMPARE(W->nUndo->text(), QStringLiteral("撤销(&U)"));
+
+    // The key window's frame title follows its caption.
+    auto *keys = qobject_cast<TfKeyFun *>(W->OpenChild(Cmd::KeyFun));
+    QCOMPARE(keys->findChild<QLabel *>(QStringLiteral("L0"))->text(), QStringLiteral("按键功能"));
   }
 };
 
