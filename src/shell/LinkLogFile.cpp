@@ -1,10 +1,10 @@
 #include "shell/LinkLogFile.h"
 #include "core/AllClass.h"
 #include "core/Language.h"
+#include "core/SafeFile.h"
 #include "core/ShowMsg.h"
 #include "link/LinkLog.h"
 #include "ui/FileDialogs.h"
-#include <QSaveFile>
 
 bool SaveLinkLog(QWidget *parent) {
   const QByteArray text = ProgramLinkLog().Text();
@@ -17,9 +17,9 @@ bool SaveLinkLog(QWidget *parent) {
   const QString path = ChooseDataFile(parent, TFileDialogKind::LinkLog);
   if (path.isEmpty()) return false;
   // Written whole or not at all: a file that was there stays as it was when the save fails.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-    ShowMsg(Messages.Caution, LangText("LinkLogNotSaved", "Cannot save \"%1\": %2").arg(path, file.errorString()), MsgInfo);
+  QString error;
+  if (!WriteFileAtomically(path, text, &error)) {
+    ShowMsg(Messages.Caution, LangText("LinkLogNotSaved", "Cannot save \"%1\": %2").arg(path, error), MsgInfo);
     return false;
   }
   return true;
