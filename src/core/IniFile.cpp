@@ -168,7 +168,7 @@ void TIniFile::DeleteKey(const QString &section, const QString &key) {
 bool TIniFile::UpdateFile(QString *error) const {
   // Writing the few known keys over a file that was never read would lose all the rest.
   if (!Refusal.isEmpty()) {
-    if (error) *error = QStringLiteral("\"%1\" is not written: %2; it is left as it is").arg(FilePath, Refusal);
+    if (error) *error = LangText("IniNotWritten", "\"%1\" is not written: %2; it is left as it is").arg(FilePath, Refusal);
     return false;
   }
   QByteArray out = Bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();

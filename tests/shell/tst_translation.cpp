@@ -12,6 +12,7 @@
 #include "core/Language.h"
 #include "core/Compare.h"
 #include "core/Recovery.h"
+#include "core/Settings.h"
 #include "transfer/CompareRadio.h"
 #include "shell/MainFrm.h"
 #include "ui/TranslateForm.h"
@@ -19,6 +20,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -40,8 +42,9 @@
 
 namespace {
 // What may stay Latin in a Chinese text: the program's and the models' names, units, ports and
-// devices, tone codes (a CTCSS tone's two-character code too), file names and paths, formats, key names after a menu entry's tab, access
-// keys, a byte's value in hex, and whatever a message quotes (a file's name, a value from a file).
+// devices, tone codes (a CTCSS tone's two-character code too), file names and paths, formats,
+// key names after a menu entry's tab, access keys, a byte's value in hex, and whatever a message
+// quotes (a file's name, a value from a file).
 const QRegularExpression &AllowedLatin() {
   static const QRegularExpression re(QStringLiteral(
       "\\t.*$"
@@ -267,6 +270,15 @@ private slots:
     QVERIFY2(SaveRecovery(AppState.Document, &kept, &error), qPrintable(error));
     AppState.Document.Modified = false;
     W->OfferRecovery();
+    CheckMessages();
+    // The end of the program, when its settings cannot be saved: their file is a folder now.
+    QFile::remove(SettingsPath());
+    QVERIFY(QDir().mkpath(SettingsPath()));
+    AppState.ComPort = QStringLiteral("COM2");
+    AppState.Document.Modified = false;
+    Msgs->Answer(MsgYes);
+    QVERIFY(W->close());
+    QVERIFY(Msgs->Calls.size() >= 2);   // the exit question, then why the settings were not saved
     CheckMessages();
 
     Report();
