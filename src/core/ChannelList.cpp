@@ -125,8 +125,8 @@ struct TRowCheck {
   std::optional<double> Frequency(int c, const QString &text, const TFrequencyLimits &limits, std::optional<double> held) {
     const auto typed = CellNumber(text);
     const TEntryVerdict v = typed ? ChannelFrequencyEntry(text, limits) : TEntryVerdict{TVerdict::NotANumber, 0, QString()};
-    const QString beyond = QStringLiteral("%1 MHz is beyond the model's limits %2 - %3 MHz");
-    const QString outside = QStringLiteral("%1 MHz is outside the band %2 - %3 MHz; kept");
+    const QString beyond = LangText("ListBeyondLimits", "%1 MHz is beyond the model's limits %2 - %3 MHz");
+    const QString outside = LangText("ListOutsideBand", "%1 MHz is outside the band %2 - %3 MHz; kept");
     if (typed && held && Units(*typed) == Units(*held)) {
       const QString value = FreqText(*held);
       if (v.Kind == TVerdict::Snapped) Kept(c, beyond.arg(value, FreqText(limits.MinFreq), FreqText(limits.MaxFreq)));
@@ -136,7 +136,7 @@ struct TRowCheck {
       return *held;
     }
     if (v.Kind == TVerdict::NotANumber || !typed) {
-      Note(TListNote::Refused, c, QStringLiteral("%1 is not a frequency in MHz").arg(Quoted(text)));
+      Note(TListNote::Refused, c, LangText("ListNotFrequency", "%1 is not a frequency in MHz").arg(Quoted(text)));
       return std::nullopt;
     }
     if (v.Kind == TVerdict::Snapped) {
@@ -146,17 +146,17 @@ struct TRowCheck {
     if (v.Kind == TVerdict::OutOfBand)
       Note(TListNote::Warning, c, outside.arg(v.Text, FreqText(limits.BandLow), FreqText(limits.BandHigh)));
     if (std::abs(*typed - v.Value) > 5e-7)
-      Note(TListNote::Changed, c, QStringLiteral("%1 MHz put on the channel raster: %2").arg(Shown(text), v.Text));
+      Note(TListNote::Changed, c, LangText("ListPutOnRaster", "%1 MHz put on the channel raster: %2").arg(Shown(text), v.Text));
     return v.Value;
   }
 
   // A CTCSS tone for the held tones of every side it goes to (transmit, receive or both).
   std::optional<QString> Ctcss(int c, const QStringList &held) {
     const QString text = Get(c);
-    if (text.isEmpty()) return Refuse(c, QStringLiteral("the tone mode needs a tone frequency here"));
+    if (text.isEmpty()) return Refuse(c, LangText("ListNeedsTone", "the tone mode needs a tone frequency here"));
     const auto v = CellNumber(text);
-    if (!v || !text[0].isDigit()) return Refuse(c, QStringLiteral("%1 is not a tone frequency in Hz").arg(Quoted(text)));
-    const QString outside = QStringLiteral("%1 Hz is outside the radio's tones, 30.0 - 290.0 Hz");
+    if (!v || !text[0].isDigit()) return Refuse(c, LangText("ListNotToneFrequency", "%1 is not a tone frequency in Hz").arg(Quoted(text)));
+    const QString outside = LangText("ListToneOutside", "%1 Hz is outside the radio's tones, 30.0 - 290.0 Hz");
     const bool inRange = *v >= 30.0 && *v <= 290.0;
     const auto holds = [&](const QString &tone) {
       bool ok = false;
@@ -165,15 +165,15 @@ struct TRowCheck {
     if (std::all_of(held.begin(), held.end(), holds)) {
       if (!inRange) Kept(c, outside.arg(held.first()));
       else if (!CtcssTones().contains(held.first()))
-        Note(TListNote::Warning, c, QStringLiteral("%1 Hz is not one of the standard CTCSS tones; kept").arg(held.first()));
+        Note(TListNote::Warning, c, LangText("ListNotStandardCtcss", "%1 Hz is not one of the standard CTCSS tones; kept").arg(held.first()));
       return held.first();
     }
     if (!inRange) return Refuse(c, outside.arg(Shown(text)));
     const QString tone = NormalizeTone(text);
     if (std::abs(tone.toDouble() - *v) > 1e-9)
-      Note(TListNote::Changed, c, QStringLiteral("tone %1 Hz stored as %2 Hz").arg(Shown(text), tone));
+      Note(TListNote::Changed, c, LangText("ListToneStored", "tone %1 Hz stored as %2 Hz").arg(Shown(text), tone));
     if (!CtcssTones().contains(tone))
-      Note(TListNote::Warning, c, QStringLiteral("%1 Hz is not one of the standard CTCSS tones; kept").arg(tone));
+      Note(TListNote::Warning, c, LangText("ListNotStandardCtcss", "%1 Hz is not one of the standard CTCSS tones; kept").arg(tone));
     return tone;
   }
 
@@ -182,7 +182,7 @@ struct TRowCheck {
   std::optional<QStringList> Dcs(int c, const QString &polarities, const QStringList &held) {
     const QString text = WholeNumber(Get(c));
     static const QRegularExpression octal(QStringLiteral("^[0-7]{1,3}$"));
-    if (text.isEmpty()) return Refuse(c, QStringLiteral("the tone mode needs a DCS code here"));
+    if (text.isEmpty()) return Refuse(c, LangText("ListNeedsDcs", "the tone mode needs a DCS code here"));
     const QString code = text.size() < 3 ? text.rightJustified(3, QLatin1Char('0')) : text.toUpper();
     QStringList tones;
     for (QChar p : polarities) tones << QLatin1Char('D') + code + (p == QLatin1Char('R') ? QLatin1Char('I') : QLatin1Char('N'));
@@ -190,12 +190,12 @@ struct TRowCheck {
     if (tones == held) {
       if (!valid) Kept(c, LangText("ListNotDcs", "%1 is not a DCS code").arg(Quoted(code)));
       else if (!DcsCodes().contains(code))
-        Note(TListNote::Warning, c, QStringLiteral("%1 is not one of the standard DCS codes; kept").arg(code));
+        Note(TListNote::Warning, c, LangText("ListNotStandardDcs", "%1 is not one of the standard DCS codes; kept").arg(code));
       return tones;
     }
-    if (!valid) return Refuse(c, QStringLiteral("%1 is not a DCS code").arg(Quoted(Get(c))));
+    if (!valid) return Refuse(c, LangText("ListNotDcs", "%1 is not a DCS code").arg(Quoted(Get(c))));
     if (!DcsCodes().contains(code))
-      Note(TListNote::Warning, c, QStringLiteral("%1 is not one of the standard DCS codes; kept").arg(code));
+      Note(TListNote::Warning, c, LangText("ListNotStandardDcs", "%1 is not one of the standard DCS codes; kept").arg(code));
     return tones;
   }
 
@@ -210,7 +210,7 @@ struct TRowCheck {
     if (text.isEmpty()) return def;
     for (int i = 0; i < entries.size(); ++i)
       if (text.compare(entries[i], Qt::CaseInsensitive) == 0) return i;
-    Note(TListNote::Refused, c, QStringLiteral("%1 is not one of %2").arg(Quoted(text), entries.join(QStringLiteral(", "))));
+    Note(TListNote::Refused, c, LangText("ListNotOneOf", "%1 is not one of %2").arg(Quoted(text), entries.join(QStringLiteral(", "))));
     return std::nullopt;
   }
 };
@@ -223,7 +223,7 @@ std::optional<std::pair<QString, QString>> RowTones(TRowCheck &r) {
   const auto needPolarity = [&]() -> bool {
     static const QRegularExpression two(QStringLiteral("^[NR]{2}$"));
     if (two.match(polarity).hasMatch()) return true;
-    r.Note(TListNote::Refused, LDtcsPolarity, QStringLiteral("%1 is not two letters N or R").arg(Quoted(r.Get(LDtcsPolarity))));
+    r.Note(TListNote::Refused, LDtcsPolarity, LangText("ListNotPolarity", "%1 is not two letters N or R").arg(Quoted(r.Get(LDtcsPolarity))));
     return false;
   };
   const auto both = [](std::optional<QString> tx, std::optional<QString> rx) -> std::optional<std::pair<QString, QString>> {
@@ -248,7 +248,7 @@ std::optional<std::pair<QString, QString>> RowTones(TRowCheck &r) {
     return std::make_pair(tones->at(0), tones->at(1));
   }
   if (mode.compare(QLatin1String("Cross"), Qt::CaseInsensitive) != 0) {
-    r.Note(TListNote::Refused, LTone, QStringLiteral("%1 is not a tone mode (empty, Tone, TSQL, DTCS or Cross)").arg(Quoted(mode)));
+    r.Note(TListNote::Refused, LTone, LangText("ListNotToneMode", "%1 is not a tone mode (empty, Tone, TSQL, DTCS or Cross)").arg(Quoted(mode)));
     return std::nullopt;
   }
   const QString cross = r.Get(LCrossMode);
@@ -257,7 +257,7 @@ std::optional<std::pair<QString, QString>> RowTones(TRowCheck &r) {
   const QString rxKind = arrow < 0 ? QString() : cross.mid(arrow + 2).toUpper();
   const auto validKind = [](const QString &k) { return k.isEmpty() || k == QLatin1String("TONE") || k == QLatin1String("DTCS"); };
   if (arrow < 0 || !validKind(txKind) || !validKind(rxKind) || (txKind.isEmpty() && rxKind.isEmpty())) {
-    r.Note(TListNote::Refused, LCrossMode, QStringLiteral("%1 is not a cross mode").arg(Quoted(cross)));
+    r.Note(TListNote::Refused, LCrossMode, LangText("ListNotCrossMode", "%1 is not a cross mode").arg(Quoted(cross)));
     return std::nullopt;
   }
   if ((txKind == QLatin1String("DTCS") || rxKind == QLatin1String("DTCS")) && !needPolarity()) return std::nullopt;
@@ -295,7 +295,7 @@ std::optional<QByteArray> RowRecord(TRowCheck &r, int n, const TImage &base, con
   } else if (duplex == QLatin1String("+") || duplex == QLatin1String("-") || duplex == QLatin1String("split")) {
     const auto offset = CellNumber(offsetText);
     if (!offset || offsetText.isEmpty() || *offset < 0) {
-      r.Note(TListNote::Refused, LOffset, QStringLiteral("%1 is not a frequency in MHz").arg(Quoted(offsetText)));
+      r.Note(TListNote::Refused, LOffset, LangText("ListNotFrequency", "%1 is not a frequency in MHz").arg(Quoted(offsetText)));
     } else if (duplex == QLatin1String("split")) {
       tx = r.Frequency(LOffset, offsetText, limits, r.HeldTx());
     } else if (rx) {
@@ -303,7 +303,7 @@ std::optional<QByteArray> RowRecord(TRowCheck &r, int n, const TImage &base, con
       tx = r.Frequency(LOffset, FreqText(units / 100000.0), limits, r.HeldTx());
     }
   } else {
-    r.Note(TListNote::Refused, LDuplex, QStringLiteral("%1 is not a duplex (empty, +, -, split or off)").arg(Quoted(r.Get(LDuplex))));
+    r.Note(TListNote::Refused, LDuplex, LangText("ListNotDuplex", "%1 is not a duplex (empty, +, -, split or off)").arg(Quoted(r.Get(LDuplex))));
   }
 
   const auto tones = RowTones(r);
@@ -319,7 +319,7 @@ std::optional<QByteArray> RowRecord(TRowCheck &r, int n, const TImage &base, con
 
   // A present channel keeps what no column holds; an empty one becomes a new channel first.
   if (!r.Held.Present && !NewChannel(work, n, FreqText(*rx))) {
-    r.Note(TListNote::Refused, LFrequency, QStringLiteral("the record cannot take %1").arg(FreqText(*rx)));
+    r.Note(TListNote::Refused, LFrequency, LangText("ListRecordCannotTake", "the record cannot take %1").arg(FreqText(*rx)));
     return std::nullopt;
   }
   // Only what changes is written, so that a record keeps the very bytes of what it holds (a
@@ -494,7 +494,7 @@ public:
       }
     }
     if (inQuotes) {
-      Error = QStringLiteral("line %1: a quoted field is not closed").arg(RecordLine);
+      Error = LangText("ListQuoteNotClosed", "line %1: a quoted field is not closed").arg(RecordLine);
       return false;
     }
     field(index, std::as_const(Field));
@@ -523,9 +523,9 @@ bool ParseCsv(const QString &text, QList<QStringList> &records, QList<int> &line
 }
 
 QString TListNote::Text() const {
-  const QString where = Line > 0 ? QStringLiteral("line %1").arg(Line) : QStringLiteral("the list");
-  return Column.isEmpty() ? QStringLiteral("%1: %2").arg(where, Reason)
-                          : QStringLiteral("%1, %2: %3").arg(where, Column, Reason);
+  const QString where = Line > 0 ? LangText("ListLine", "line %1").arg(Line) : LangText("ListWhole", "the list");
+  return Column.isEmpty() ? LangText("ListNoteAt", "%1: %2").arg(where, Reason)
+                          : LangText("ListNoteAtColumn", "%1, %2: %3").arg(where, Column, Reason);
 }
 
 int TChannelListCheck::RefusedCount() const { return RefusedRows; }
@@ -636,7 +636,7 @@ private:
     if (PasteAt > 0) {
       n = Next++;
       if (n > ChannelCount) {
-        refuse(-1, [&] { return QStringLiteral("there is no channel %1: the last is %2").arg(n).arg(ChannelCount); });
+        refuse(-1, [&] { return LangText("ListNoChannel", "there is no channel %1: the last is %2").arg(n).arg(ChannelCount); });
         return;
       }
     } else {
@@ -648,12 +648,12 @@ private:
         n = digits.toInt(&ok);
       if (!ok || n < 1 || n > ChannelCount) {
         refuse(LLocation, [&] {
-          return QStringLiteral("%1 is not a channel number 1 to %2").arg(Quoted(location), QString::number(ChannelCount));
+          return LangText("ListNotChannelNumber", "%1 is not a channel number 1 to %2").arg(Quoted(location), QString::number(ChannelCount));
         });
         return;
       }
       if (LineOfChannel.contains(n)) {
-        refuse(LLocation, [&] { return QStringLiteral("channel %1 is already on line %2").arg(n).arg(LineOfChannel[n]); });
+        refuse(LLocation, [&] { return LangText("ListChannelTwice", "channel %1 is already on line %2").arg(n).arg(LineOfChannel[n]); });
         return;
       }
       LineOfChannel[n] = r.Line;
@@ -704,26 +704,26 @@ private:
       const QString &text = row[c];
       const TEntryVerdict v = CellNumber(text) ? ChannelFrequencyEntry(text, Limits) : TEntryVerdict{TVerdict::NotANumber, 0, QString()};
       if (v.Kind == TVerdict::NotANumber) {
-        note(TListNote::Refused, c, QStringLiteral("%1 is not a frequency in MHz").arg(Quoted(text)));
+        note(TListNote::Refused, c, LangText("ListNotFrequency", "%1 is not a frequency in MHz").arg(Quoted(text)));
         return std::nullopt;
       }
       if (v.Kind == TVerdict::Snapped) {
-        note(TListNote::Refused, c, QStringLiteral("%1 MHz is beyond the model's limits %2 - %3 MHz")
+        note(TListNote::Refused, c, LangText("ListBeyondLimits", "%1 MHz is beyond the model's limits %2 - %3 MHz")
                                         .arg(Shown(text), FreqText(Limits.MinFreq), FreqText(Limits.MaxFreq)));
         return std::nullopt;
       }
       if (v.Kind == TVerdict::OutOfBand)
-        note(TListNote::Warning, c, QStringLiteral("%1 MHz is outside the band %2 - %3 MHz; kept")
+        note(TListNote::Warning, c, LangText("ListOutsideBand", "%1 MHz is outside the band %2 - %3 MHz; kept")
                                         .arg(v.Text, FreqText(Limits.BandLow), FreqText(Limits.BandHigh)));
       if (std::abs(*CellNumber(text) - v.Value) > 5e-7)
-        note(TListNote::Changed, c, QStringLiteral("%1 MHz put on the channel raster: %2").arg(Shown(text), v.Text));
+        note(TListNote::Changed, c, LangText("ListPutOnRaster", "%1 MHz put on the channel raster: %2").arg(Shown(text), v.Text));
       return v.Text;
     };
     std::optional<QString> rx = row[ColRx] == held[ColRx] ? std::optional<QString>() : frequency(ColRx);
     if (r.Refused) return std::nullopt;
     // A new channel takes its defaults (its transmit frequency the receive one) where not given.
     if (!r.Held.Present && !NewChannel(work, n, *rx)) {
-      note(TListNote::Refused, ColRx, QStringLiteral("the record cannot take %1").arg(*rx));
+      note(TListNote::Refused, ColRx, LangText("ListRecordCannotTake", "the record cannot take %1").arg(*rx));
       return std::nullopt;
     }
     const QStringList now = ChannelRowTexts(work, n, Texts);
@@ -740,16 +740,16 @@ private:
         const TEntryVerdict v = ToneEntry(row[c], Texts.NoneText);
         const QString tone = v.Kind == TVerdict::Empty ? QString() : v.Text;
         if (!WriteChannelField(work, n, field, tone)) {
-          note(TListNote::Refused, c, QStringLiteral("%1 is not a tone").arg(Quoted(row[c])));
+          note(TListNote::Refused, c, LangText("ListNotTone", "%1 is not a tone").arg(Quoted(row[c])));
         } else if (v.Kind == TVerdict::Snapped) {
-          note(TListNote::Changed, c, QStringLiteral("tone %1 stored as %2").arg(Shown(row[c]), v.Text));
+          note(TListNote::Changed, c, LangText("ListToneStoredAs", "tone %1 stored as %2").arg(Shown(row[c]), v.Text));
         }
       } else {
         const QStringList &entries = Texts.ListOf(c);
         const auto match = std::find_if(entries.begin(), entries.end(),
                                         [&](const QString &e) { return e.compare(row[c], Qt::CaseInsensitive) == 0; });
         if (match == entries.end())
-          note(TListNote::Refused, c, QStringLiteral("%1 is not one of %2").arg(Quoted(row[c]), entries.join(QStringLiteral(", "))));
+          note(TListNote::Refused, c, LangText("ListNotOneOf", "%1 is not one of %2").arg(Quoted(row[c]), entries.join(QStringLiteral(", "))));
         else
           WriteChannelField(work, n, field, QString::number(match - entries.begin()));
       }
@@ -814,7 +814,7 @@ bool DecodeList(const QByteArray &csv, QString *text, QString *error) {
     *error = refusal;
     return false;
   };
-  if (bytes.startsWith("\xEF\xBB\xBF")) return decode(QStringConverter::Utf8, 3, QStringLiteral("the file is not UTF-8 text"));
+  if (bytes.startsWith("\xEF\xBB\xBF")) return decode(QStringConverter::Utf8, 3, LangText("ListNotUtf8", "the file is not UTF-8 text"));
   if (bytes.startsWith("\xFF\xFE")) return decode(QStringConverter::Utf16LE, 2, LangText("ListNotUtf16", "the file is not UTF-16 text"));
   if (bytes.startsWith("\xFE\xFF")) return decode(QStringConverter::Utf16BE, 2, LangText("ListNotUtf16", "the file is not UTF-16 text"));
   *text = DecodeText(csv);
@@ -838,7 +838,7 @@ TChannelListCheck CheckChannelList(const QByteArray &csv, const TImage &base, in
     reader.emplace(text, candidate);
     filled = 0;
     if (!NextRecord(*reader, fields, filled, 0, &index)) {
-      check.FileError = reader->Error.isEmpty() ? QStringLiteral("the file holds no channel list") : reader->Error;
+      check.FileError = reader->Error.isEmpty() ? LangText("ListEmptyFile", "the file holds no channel list") : reader->Error;
       return check;
     }
     separator = candidate;
@@ -851,7 +851,7 @@ TChannelListCheck CheckChannelList(const QByteArray &csv, const TImage &base, in
   }
   for (int c : {LLocation, LFrequency})
     if (index[c] < 0) {
-      check.FileError = QStringLiteral("line %1: the header row has no column %2").arg(reader->Line()).arg(Name(c));
+      check.FileError = LangText("ListNoColumn", "line %1: the header row has no column %2").arg(reader->Line()).arg(Name(c));
       return check;
     }
   TRowChecker checker(index, base, channelCount, limits, 0);
@@ -879,7 +879,7 @@ TChannelListCheck CheckPastedChannels(const QString &text, const TImage &base, i
   qsizetype filled = 0;
   QList<int> index;
   if (!NextRecord(reader, first, filled, ListColumnCount, &index)) {
-    check.FileError = reader.Error.isEmpty() ? QStringLiteral("the clipboard holds no channels") : reader.Error;
+    check.FileError = reader.Error.isEmpty() ? LangText("ListClipboardEmpty", "the clipboard holds no channels") : reader.Error;
     return check;
   }
   // A header row names the columns.
@@ -967,11 +967,11 @@ bool ReadChannelListFile(const QString &path, QByteArray *csv, QString *error) {
   QString reason;
   qint64 size = 0;
   if (ReadRegularFile(path, MaxChannelListSize + 1, csv, &reason, &size) != TReadResult::Ok) {
-    if (error) *error = QStringLiteral("Cannot open \"%1\": %2").arg(path, reason);
+    if (error) *error = LangText("ListCannotOpen", "Cannot open \"%1\": %2").arg(path, reason);
     return false;
   }
   if (size > MaxChannelListSize) {
-    if (error) *error = QStringLiteral("Cannot open \"%1\": %2 bytes is too large for a channel list").arg(path).arg(size);
+    if (error) *error = LangText("ListTooLarge", "Cannot open \"%1\": %2 bytes is too large for a channel list").arg(path).arg(size);
     return false;
   }
   return true;
@@ -980,6 +980,6 @@ bool ReadChannelListFile(const QString &path, QByteArray *csv, QString *error) {
 bool WriteChannelListFile(const QString &path, const QByteArray &csv, QString *error) {
   QString reason;
   if (WriteFileAtomically(path, csv, &reason)) return true;
-  if (error) *error = QStringLiteral("Cannot save \"%1\": %2").arg(path, reason);
+  if (error) *error = LangText("ListNotSaved", "Cannot save \"%1\": %2").arg(path, reason);
   return false;
 }

@@ -48,7 +48,7 @@ TIniFile::TIniFile(const QString &path) : FilePath(path) {
   if (read == TReadResult::CannotOpen && !IsMissing(path))
     Refusal = LangText("IniUnreadable", "it cannot be read (%1)").arg(reason);
   if (read == TReadResult::Ok && all.size() > IniFileLimit)
-    Refusal = QStringLiteral("it is %1 bytes, more than the %2 bytes (1 MiB) a settings or language file may have")
+    Refusal = LangText("IniTooLarge", "it is %1 bytes, more than the %2 bytes (1 MiB) a settings or language file may have")
                   .arg(size)
                   .arg(IniFileLimit);
   if (read != TReadResult::Ok || !Refusal.isEmpty()) return;
@@ -95,7 +95,7 @@ TIniFile::TIniFile(const QString &path) : FilePath(path) {
 
 QString TIniFile::NotLoadedMessage() const {
   if (Refusal.isEmpty()) return QString();
-  return QStringLiteral("\"%1\" is not loaded: %2. The built-in defaults apply.").arg(FilePath, Refusal);
+  return LangText("IniNotLoaded", "\"%1\" is not loaded: %2. The built-in defaults apply.").arg(FilePath, Refusal);
 }
 
 bool TIniFile::InSection(const TLine &line, const QString &section) const {
@@ -168,7 +168,7 @@ void TIniFile::DeleteKey(const QString &section, const QString &key) {
 bool TIniFile::UpdateFile(QString *error) const {
   // Writing the few known keys over a file that was never read would lose all the rest.
   if (!Refusal.isEmpty()) {
-    if (error) *error = QStringLiteral("\"%1\" is not written: %2; it is left as it is").arg(FilePath, Refusal);
+    if (error) *error = LangText("IniNotWritten", "\"%1\" is not written: %2; it is left as it is").arg(FilePath, Refusal);
     return false;
   }
   QByteArray out = Bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();

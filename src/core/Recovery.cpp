@@ -2,6 +2,7 @@
 #include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/Document.h"
+#include "core/Language.h"
 #include "core/SafeFile.h"
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,7 @@ bool SaveRecovery(const TDocument &document, QString *path, QString *error) {
   if (!document.Modified) return true;
   const QString dir = RecoveryDir();
   if (!QDir().mkpath(dir)) {
-    if (error) *error = QStringLiteral("Cannot make the folder \"%1\"").arg(dir);
+    if (error) *error = LangText("RecoveryFolderError", "Cannot make the folder \"%1\"").arg(dir);
     return false;
   }
   // One file for each program ended, so that two copies of the program keep both.
@@ -39,7 +40,7 @@ bool SaveRecovery(const TDocument &document, QString *path, QString *error) {
                                  .arg(::getpid());
   QString reason;
   if (!WriteFileAtomically(name, document.FileBytes() + Mark + document.FileName.toUtf8() + '\n', &reason)) {
-    if (error) *error = QStringLiteral("Cannot save \"%1\": %2").arg(name, reason);
+    if (error) *error = LangText("RecoveryNotSaved", "Cannot save \"%1\": %2").arg(name, reason);
     return false;
   }
   *path = name;

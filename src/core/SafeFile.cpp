@@ -1,4 +1,5 @@
 #include "core/SafeFile.h"
+#include "core/Language.h"
 #include <QFile>
 #include <QSaveFile>
 #include <cerrno>
@@ -9,12 +10,12 @@
 
 namespace {
 QString NotRegularReason(mode_t mode) {
-  const char *kind = S_ISDIR(mode)                      ? "a folder"
-                     : S_ISFIFO(mode)                   ? "a FIFO"
-                     : S_ISCHR(mode) || S_ISBLK(mode)   ? "a device"
-                     : S_ISSOCK(mode)                   ? "a socket"
-                                                        : "something else";
-  return QStringLiteral("it is %1, not a regular file").arg(QLatin1String(kind));
+  const QString kind = S_ISDIR(mode)                    ? LangText("FileKindFolder", "a folder")
+                      : S_ISFIFO(mode)                 ? LangText("FileKindFifo", "a FIFO")
+                      : S_ISCHR(mode) || S_ISBLK(mode) ? LangText("FileKindDevice", "a device")
+                      : S_ISSOCK(mode)                 ? LangText("FileKindSocket", "a socket")
+                                                       : LangText("FileKindOther", "something else");
+  return LangText("FileNotRegular", "it is %1, not a regular file").arg(kind);
 }
 }
 
@@ -22,7 +23,7 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
   // stat follows a symbolic link, so a link to a regular file passes and its target is replaced.
   struct stat st{};
   if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    if (error) *error = NotRegularReason(st.st_mode) + QStringLiteral("; it is left as it is");
+    if (error) *error = NotRegularReason(st.st_mode) + LangText("FileLeftAsIs", "; it is left as it is");
     return false;
   }
   QSaveFile f(path);

@@ -10,8 +10,8 @@ QString DesktopDialog(QWidget *parent, TFileDialogKind kind, const QString &fold
                      folder);
   const bool list = kind == TFileDialogKind::ImportList || kind == TFileDialogKind::ExportList;
   const bool log = kind == TFileDialogKind::LinkLog;
-  dialog.setNameFilter(log ? QStringLiteral("Link Log(*.log *.txt)")
-                       : list ? QStringLiteral("Channel List(*.csv)") : QStringLiteral("Data File(*.dat)"));
+  dialog.setNameFilter(log ? LangText("FilterLinkLog", "Link Log(*.log *.txt)")
+                       : list ? LangText("FilterChannelList", "Channel List(*.csv)") : LangText("FilterDataFile", "Data File(*.dat)"));
   dialog.setDefaultSuffix(log ? QStringLiteral("log") : list ? QStringLiteral("csv") : QStringLiteral("dat"));
   if (kind == TFileDialogKind::Save || kind == TFileDialogKind::ExportList || log) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -18,12 +18,15 @@
 #include "core/Document.h"
 #include "core/FunctionSettings.h"
 #include "image/ImageRoutines.h"
+#include "link/PortList.h"
+#include "transfer/CompareRadio.h"
 #include "transfer/ReadRadio.h"
 #include "transfer/SetPort.h"
 #include "transfer/WriteRadio.h"
 #include "shell/MainFrm.h"
 #include "shell/Model.h"
 #include "ui/MsgBox.h"
+#include "ui/TranslateForm.h"
 #include "shell/SetLanguage.h"
 #include <QApplication>
 #include <QDir>
@@ -277,7 +280,9 @@ public:
     Stop();
     // The radio ends with the tool, however the tool ends (a failure exits at once).
     Process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    const QString link = AppState.AppPath + QStringLiteral("virtual-radio.tty");
+    // Where SysInfo.Ini of the copy puts COM13: the pictures show that device.
+    const QString link = PortDevice(QStringLiteral("COM13"));
+    if (link.isEmpty()) Fail(QStringLiteral("SysInfo.Ini gives COM13 no device"));
     Process.start(AppState.AppPath + QStringLiteral("zl6405s-virtual-radio"),
                   QStringList{QStringLiteral("--link"), link, QStringLiteral("--memory"), memory,
                               QStringLiteral("--paced")} + extra);
@@ -323,6 +328,7 @@ int main(int argc, char **argv) {
 
   InstallMessageBox();
   DataModuleCreate();
+  TranslateQtTexts(AppState.LanguageName);   // the standard buttons in the language, as the program has them
   if (AppState.LanguageName != args[3])
     Fail(QStringLiteral("the settings choose the language \"%1\", not \"%2\"").arg(AppState.LanguageName, args[3]));
   // A fixed clock: the status bar and the stamps read the same in every run.
@@ -393,6 +399,13 @@ int main(int argc, char **argv) {
   script.Then(QStringLiteral("the write window again"), Press("btnCancel"));
   script.Run(w, Cmd::WriteRadio);
 
+  // Compare With Radio after two edits of the document: a channel and a setting.
+  WriteChannelField(2, RxFreq, QStringLiteral("451.00000"));
+  StoreSetting(*FindFunctionSetting(QStringLiteral("cbVoxLevel")), 4, AppState.Image);
+  script.Then(QStringLiteral("the compare window"), Press("btnOk"));
+  script.Then(QStringLiteral("Reading Completed"), TakeMessage(QString()));
+  script.Then(QStringLiteral("the differences"), Take<TfDifferences>(QStringLiteral("compare"), [](TfDifferences *d) { d->accept(); }));
+  script.Run(w, Cmd::CompareRadio);
   // What goes wrong: a radio of the other model, a silent radio, a port without its cable.
   radio.Start(sample, {QStringLiteral("--model"), QStringLiteral("5405")});
   script.Then(QStringLiteral("the write window"), Press("btnOk"));
