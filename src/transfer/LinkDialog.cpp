@@ -1,6 +1,7 @@
 #include "transfer/LinkDialog.h"
 #include "ui/DialogButtons.h"
 #include "link/LinkEngine.h"
+#include "core/AllClass.h"
 #include "core/Language.h"
 #include "ui/TranslateForm.h"
 #include <QHBoxLayout>
@@ -89,6 +90,9 @@ void TLinkDialog::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);
   if (Shown) return;
   Shown = true;
+  // The program's port, as chosen when the window opens.
+  for (TLinkEngine *engine : Engines())
+    if (engine->PortName().isEmpty() && engine->Device().isEmpty()) engine->SetPortName(AppState.ComPort);
   ShowTarget();
   FitHeight();
   // After the window is on screen: opening the port may show a message.
