@@ -306,8 +306,7 @@ void TSafeWriteTask::SetDataModel(const TDataModel &data) { Writer.SetDataModel(
 QList<TLinkEngine *> TSafeWriteTask::Engines() { return {&Writer, &Reader}; }
 
 bool TSafeWriteTask::Open() {
-  FOutcome = TTransferOutcome();
-  FOutcome.Where = Writer.Where();
+  // The last outcome stays: a window opens the port again after a read used it.
   FStep = TTransferStep::Write;
   return Writer.Show();
 }

@@ -79,6 +79,8 @@ public:
   // Opens the port ahead of Start (a window as it is shown). False when it cannot be opened:
   // Finished follows with PortError, and CloseRequested shortly after.
   virtual bool Open() = 0;
+  // The port name as set.
+  const QString &PortName() const { return FPortName; }
   // Runs the task; opens the port first unless it is open.
   virtual void Start() = 0;
   // The caller goes away: the port is closed, nothing more is sent, no signal follows.
@@ -190,7 +192,7 @@ public:
   // Where the backup is saved (made when missing); empty: no backup.
   void SetBackupFolder(const QString &folder) { BackupFolder = folder; }
   void SetVerify(bool verify) { Verify = verify; }
-  // Opens the write's port.
+  // Opens the write's port; the last outcome stays.
   bool Open() override;
   void Start() override;
   void Close() override;
