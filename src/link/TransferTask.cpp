@@ -139,6 +139,7 @@ void TTransferTask::Fill(const TLinkEngine &engine, TTransferStep step) {
   FOutcome.RadioModelCode = engine.RadioModelCode();
   FOutcome.BlocksAccepted = engine.Blocks();
   FOutcome.BlocksSent = engine.BlocksSent();
+  if (qobject_cast<const TReadEngine *>(&engine)) FOutcome.BlocksRead = engine.Blocks();
 }
 
 void TTransferTask::EngineStopped() {
@@ -360,7 +361,9 @@ QString ReadFailure(const TReadEngine &reader) {
 }
 
 void TSafeWriteTask::ReadEnded() {
-  if (!FRunning) return;   // a read of an unknown model repeats its refusal
+  // Not a step under way: a read of an unknown model repeating its refusal, or the idle reader
+  // telling an interrupt.
+  if (!FRunning || (FStep != TTransferStep::Backup && FStep != TTransferStep::Verify)) return;
   Reader.ClosePort();
   const TTransferStep step = FStep;
   const QString where = FOutcome.Where;
@@ -391,6 +394,8 @@ void TSafeWriteTask::ReadEnded() {
   // The read-back: the write itself completed.
   FOutcome.Step = TTransferStep::Verify;
   FOutcome.Result = Reader.Outcome();
+  FOutcome.BlocksRead = Reader.Blocks();
+  if (Reader.Outcome() == TLinkOutcome::PortError) FOutcome.PortDetails = Reader.PortDetails();
   if (Reader.Outcome() != TLinkOutcome::Completed) {
     FOutcome.Verify = TVerifyResult::ReadBackFailed;
     if (Reader.Outcome() == TLinkOutcome::Interrupted) {

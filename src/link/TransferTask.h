@@ -43,6 +43,7 @@ struct TTransferOutcome {
   QByteArray RadioBytes;            // a completed read's 368 bytes (or the blocks asked for)
   QByteArray SentBytes;             // what a write sent: stamped, the password scrambled as it travelled
   int BlocksAccepted = 0, BlocksSent = 0;   // of the write (of a read: blocks read)
+  int BlocksRead = 0;               // of the last read step (a read, a backup, a verify)
   QString BackupPath;               // the backup saved before the write; empty: none
   QString BackupError;              // the backup was read, but could not be saved: why
   TVerifyResult Verify = TVerifyResult::NotAsked;

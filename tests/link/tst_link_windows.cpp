@@ -354,19 +354,25 @@ void TstLinkWindows::WriteWindowNamesWhatIsWritten() {
 }
 
 // Backup and verify from the write window: the backup lands in the user's data folder and its
-// path is shown; a failed backup read writes nothing; a failed read-back is reported. The
-// choices are kept for the next window.
+// path is shown; a failed backup read writes nothing; a failed read-back is reported, in one
+// message at the end. The choices are kept for the next window. The command line's safe write
+// (the same task) comes to the same end on the same radio.
 void TstLinkWindows::WriteWindowSafe_data() {
   QTest::addColumn<QStringList>("switches");
   QTest::addColumn<bool>("written");
   QTest::addColumn<bool>("backedUp");
-  QTest::addColumn<QString>("last");   // the last message
-  QTest::newRow("backup, write, verify") << QStringList{} << true << true << "Verified: the radio holds what was written.";
+  QTest::addColumn<QString>("last");   // the one message
+  QTest::addColumn<int>("exit");       // the command line's
+  QTest::addColumn<QString>("said");   // the command line's last line
+  QTest::newRow("backup, write, verify") << QStringList{} << true << true << "Verified: the radio holds what was written."
+                                         << 0 << "verified: the radio holds what was written";
   QTest::newRow("backup read stops: nothing written")
-      << QStringList{"--stop-after", "10"} << false << false << "No backup of the radio: nothing written.";
+      << QStringList{"--stop-after", "10"} << false << false << "No backup of the radio: nothing written." << int(ExitBroken)
+      << "zl6405s-cli: no backup of the radio: nothing written";
   QTest::newRow("verify read stops")
       << QStringList{"--stop-after", "10", "--stop-session", "3"} << true << true
-      << "The write completed, but reading it back failed: it is not verified.";
+      << "The write completed, but reading it back failed: it is not verified." << int(ExitVerify)
+      << "zl6405s-cli: the write completed, but reading it back failed: it is not verified";
 }
 
 void TstLinkWindows::WriteWindowSafe() {
@@ -375,6 +381,10 @@ void TstLinkWindows::WriteWindowSafe() {
   QFETCH(bool, backedUp);
   QFETCH(QString, last);
   TFreshState state;
+  // The data both write, as the command line opens it.
+  QString error;
+  QVERIFY2(AppState.Document.SaveTo(state.Path("sent.dat"), &error), qPrintable(error));
+  QVERIFY(AppState.Document.Open(state.Path("sent.dat"), &error) == TOpenResult::Ok);
   TMsgScript msgs;
   const QByteArray data = qgetenv("XDG_DATA_HOME");
   qputenv("XDG_DATA_HOME", state.Path("data").toLocal8Bit());
@@ -402,8 +412,22 @@ void TstLinkWindows::WriteWindowSafe() {
     }
     d.btnCancel->click();
   }
-  if (written) QCOMPARE(radio.Memory().left(352), AppState.Image.Bytes(16, 352));
-  else QCOMPARE(radio.Memory(), old);
+  const QByteArray windowWrote = radio.Memory();
+  if (written) QCOMPARE(windowWrote.left(352), AppState.Image.Bytes(16, 352));
+  else QCOMPARE(windowWrote, old);
+  {
+    QFETCH(int, exit);
+    QFETCH(QString, said);
+    TVirtualRadio same(switches, old);
+    const TRun run = RunCli({"write", "--port", same.Device, "--backup", state.Path("cli-backups"), "--verify", state.Path("sent.dat")});
+    QCOMPARE(run.Exit, exit);
+    QCOMPARE((exit == 0 ? run.Out : run.Err).trimmed().split('\n').last(), said);
+    const QByteArray cliWrote = same.Memory();
+    int k = 0;
+    while (k < 352 && cliWrote[k] == windowWrote[k]) ++k;
+    QCOMPARE(k, 352);
+    QCOMPARE(QDir(state.Path("cli-backups")).entryList({"*.dat"}, QDir::Files).size(), backedUp ? 1 : 0);
+  }
   TfWriteRadio again;
   QVERIFY(again.cbBackup->isChecked());
   QVERIFY(again.cbVerify->isChecked());
