@@ -182,6 +182,7 @@ bool TReadTask::Open() {
 }
 
 void TReadTask::Start() {
+  if (FRunning) return;   // pressed again while it waits
   FOutcome = TTransferOutcome();
   FOutcome.Where = Engine.Where();
   FRunning = true;
@@ -234,6 +235,7 @@ bool TWriteTask::Open() {
 }
 
 void TWriteTask::Start() {
+  if (FRunning) return;   // pressed again while it waits
   FOutcome = TTransferOutcome();
   FOutcome.Where = Engine.Where();
   FRunning = true;
@@ -322,6 +324,7 @@ void TSafeWriteTask::Close() {
 }
 
 void TSafeWriteTask::Start() {
+  if (FRunning) return;   // pressed again while it waits
   FOutcome = TTransferOutcome();
   FOutcome.Where = Writer.Where();
   FRunning = true;

@@ -82,7 +82,9 @@ void TLinkDialog::TaskFinished(const TTransferOutcome &outcome) {
 
 void TLinkDialog::btnOkClick() {
   ShowOutcome(QString());   // a new attempt: the last one's line goes
+  btnOk->setEnabled(false);   // the start waits before its handshake, and the window answers meanwhile
   if (Task) Task->Start();
+  FollowTask();
 }
 
 void TLinkDialog::ShowTarget() {

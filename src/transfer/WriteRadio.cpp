@@ -65,12 +65,11 @@ void TfWriteRadio::btnOkClick() {
   Task.SetVerify(cbVerify->isChecked());
   QStringList lines;
   if (!saved) lines << error;
-  if (cbBackup->isChecked()) {
-    btnOk->setEnabled(false);
-    lines << LangText("BackupReading", "Reading the radio for a backup...");
-  }
+  if (cbBackup->isChecked()) lines << LangText("BackupReading", "Reading the radio for a backup...");
   ShowSafeWrite(lines);
+  btnOk->setEnabled(false);   // the start waits before its handshake, and the window answers meanwhile
   Task.Start();
+  FollowTask();
 }
 
 void TfWriteRadio::ShowSafeWrite(const QStringList &lines) {

@@ -291,8 +291,17 @@ void TstLinkWindows::WriteWindow() {
   d.show();
   QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
   QCOMPARE(d.lbPort->text(), "Port: COM13 (" + radio.Device + ")");
+  // OK again while the write waits before its handshake: the button is off, and a click that
+  // comes all the same starts no second write.
+  bool okWhileWaiting = true;
+  QTimer::singleShot(100, &d, [&] {
+    okWhileWaiting = d.btnOk->isEnabled();
+    d.btnOk->click();
+  });
   d.btnOk->click();
   QVERIFY(QTest::qWaitFor([&] { return !texts.empty(); }, 20000));
+  QTest::qWait(300);
+  QVERIFY(!okWhileWaiting);
   QCOMPARE(texts, QStringList{Messages.WriteOk});
   QCOMPARE(behind, QStringList{Messages.WriteOk});
   // The window stays open, ready for another write, its bar full until it closes.
