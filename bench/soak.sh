@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Soak: TRANSFERS reads and writes in a row, alternating, against the virtual radio (unpaced),
 # first through the command-line tool (a new process each time), then inside one process through
-# the read and write engines (bench/zl6405s-soakdriver), where a leak cannot hide behind a process
+# the read and write tasks (bench/zl6405s-soakdriver), where a leak cannot hide behind a process
 # exit. Prints the failures (target 0), resident memory and open descriptors at the start and the
 # end (target: growth under 1 MB, no descriptor), and the median time per transfer.
 #   bench/soak.sh [TRANSFERS] [BUILD_DIR]      (default 200, build; built when missing)

@@ -1,24 +1,19 @@
 // zl6405s-soakdriver: reads and writes the virtual radio again and again in one process, as the
-// desktop program's read and write windows do (a fresh port and engine for every transfer), so
-// that memory or descriptors an engine leaves behind show without a process exit hiding them.
+// desktop program's read and write windows do (a fresh port and task for every transfer), so
+// that memory or descriptors a task leaves behind show without a process exit hiding them.
 // Prints the failures, resident memory and open descriptors at the start and the end, and the
 // median time per transfer.
 //   zl6405s-soakdriver [TRANSFERS] [VIRTUAL-RADIO]     (default 200, the one beside the build)
 #include "core/AllClass.h"
 #include "core/Maindb.h"
-#include "core/ShowMsg.h"
 #include "image/MemoryImage.h"
-#include "link/LinkClock.h"
-#include "link/LinkEngine.h"
-#include "link/SerialPort.h"
+#include "link/TransferTask.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -37,29 +32,21 @@ long ResidentKb() {
 
 int OpenDescriptors() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size()); }
 
-// One transfer as a read or write window runs it: a fresh port and engine, OK, events until the
+// One transfer as a read or write window runs it: a fresh port and task, OK, events until the
 // result, then the port closed. True when it completed.
 bool Transfer(bool write, const QString &device) {
-  TPosixSerialPort port;
-  TRealLinkClock clock;
-  std::unique_ptr<TLinkEngine> engine;
-  if (write) engine = std::make_unique<TWriteEngine>(port, clock);
-  else engine = std::make_unique<TReadEngine>(port, clock);
-  engine->SetDevice(device);
-  QEventLoop loop;
-  QObject::connect(engine.get(), &TLinkEngine::Ended, &loop, &QEventLoop::quit);
-  QTimer limit;
-  limit.setSingleShot(true);
-  QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-  if (engine->Show()) {
-    engine->Start();
-    if (engine->Outcome() == TLinkOutcome::Running) {
-      limit.start(TransferLimitMs);
-      loop.exec();
-    }
+  std::unique_ptr<TTransferTask> task;
+  if (write) {
+    auto writer = std::make_unique<TWriteTask>();
+    writer->SetDocument(&AppState.Document);
+    task = std::move(writer);
+  } else {
+    auto reader = std::make_unique<TReadTask>();
+    reader->SetDocument(&AppState.Document);
+    task = std::move(reader);
   }
-  engine->ClosePort();
-  return engine->Outcome() == TLinkOutcome::Completed;
+  task->SetDevice(device);
+  return RunTask(*task, TransferLimitMs).Result == TLinkOutcome::Completed;
 }
 
 double Median(std::vector<double> v) {
@@ -81,7 +68,6 @@ int main(int argc, char **argv) {
   QTemporaryDir dir;
   DataModuleCreate(dir.path());
   StartWithBlankImage();
-  SetMsgHandler([](const QString &, const QString &, int kind, const QString &) { return IsQuestion(kind) ? MsgNo : MsgOk; });
 
   QProcess radio;
   radio.start(radioProgram, {QStringLiteral("--save"), dir.filePath(QStringLiteral("radio.bin"))});

@@ -8,17 +8,12 @@
 #include "core/SafeWrite.h"
 #include "image/ImageRoutines.h"
 #include "core/MacType.h"
-#include "core/ShowMsg.h"
 #include "core/SignalWatch.h"
-#include "link/LinkClock.h"
-#include "link/LinkEngine.h"
 #include "link/PortList.h"
-#include "link/SerialPort.h"
+#include "link/TransferTask.h"
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -32,21 +27,21 @@ constexpr int TransferLimitMs = 120000;
 // "--port": a device path is opened as it is; anything else is a port name. Without it, the
 // port the desktop program would use after its start-up check. False when --port is given
 // empty: that names no port, and quietly using the default one could reach the wrong radio.
-bool ChoosePort(const QString &port, bool given, TLinkEngine &engine) {
+bool ChoosePort(const QString &port, bool given, TTransferTask &task) {
   if (given && port.trimmed().isEmpty()) return false;
   if (port.contains('/')) {
-    engine.SetDevice(port);
+    task.SetDevice(port);
   } else if (!port.isEmpty()) {
-    engine.SetPortName(port.toUpper());
+    task.SetPortName(port.toUpper());
   } else {
-    CheckComPort();
-    engine.SetPortName(AppState.ComPort);
+    AppState.ComPort = CheckedComPort(AppState.ComPort);
+    task.SetPortName(AppState.ComPort);
   }
   return true;
 }
 
-bool ChoosePort(const TCommandArgs &args, TLinkEngine &engine) {
-  return ChoosePort(args.Value(QStringLiteral("port")), args.IsSet(QStringLiteral("port")), engine);
+bool ChoosePort(const TCommandArgs &args, TTransferTask &task) {
+  return ChoosePort(args.Value(QStringLiteral("port")), args.IsSet(QStringLiteral("port")), task);
 }
 
 int EmptyPort() {
@@ -107,65 +102,50 @@ private:
   int Last = -1;
 };
 
-// Runs one transfer as the window would: show, OK, then events until a result is reported.
-// Questions are answered here: Modforce with Yes only when forced.
-TLinkOutcome RunTransfer(TLinkEngine &engine, bool force, const char *verb) {
-  const TMsgHandler previous = SetMsgHandler([force](const QString &, const QString &, int kind, const QString &) {
-    if (!IsQuestion(kind)) return MsgOk;
-    return force ? MsgYes : MsgNo;
-  });
-  TProgress progress(verb);
-  QEventLoop loop;
-  QObject::connect(&engine, &TLinkEngine::Ended, &loop, &QEventLoop::quit);
-  QObject::connect(&engine, &TLinkEngine::Changed, &loop, [&] { progress.Show(engine.Blocks()); });
-  QTimer limit;
-  limit.setSingleShot(true);
-  bool hung = false;
-  QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
-    hung = true;
-    loop.quit();
-  });
-  // A signal: the engine stops after the frame in flight; its Ended ends the loop.
-  QMetaObject::Connection interrupt;
-  if (LinkSignals) interrupt = QObject::connect(LinkSignals, &TSignalWatch::Caught, &engine, &TLinkEngine::Interrupt);
-  if (CaughtSignal()) engine.Interrupt();   // before the port is opened: it never is
-  if (engine.Show()) {
-    if (!CaughtSignal()) engine.Start();
-    // Caught during the start's pauses: the handshake in flight is answered first.
-    if (CaughtSignal()) engine.Interrupt();
-    if (engine.Outcome() == TLinkOutcome::Running) {
-      limit.start(TransferLimitMs);
-      loop.exec();
+// Runs a task to its end, its progress on standard error a line per step. The force question
+// is answered Yes only when forced.
+TTransferOutcome RunTransfer(TTransferTask &task) {
+  std::unique_ptr<TProgress> progress;
+  TTransferStep step = TTransferStep::None;
+  QObject::connect(&task, &TTransferTask::Progress, &task, [&](const TTransferProgress &p) {
+    if (p.Step != step || !progress) {
+      step = p.Step;
+      progress.reset();   // ends the last step's line
+      progress = std::make_unique<TProgress>(p.Step == TTransferStep::Write    ? "write"
+                                             : p.Step == TTransferStep::Verify ? "verify"
+                                                                               : "read");
     }
-  }
-  QObject::disconnect(interrupt);
-  engine.ClosePort();
-  SetMsgHandler(previous);
-  return hung ? TLinkOutcome::Broken : engine.Outcome();
+    progress->Show(p.Blocks);
+  });
+  const TTransferOutcome outcome = RunTask(task, TransferLimitMs, LinkSignals);
+  QObject::disconnect(&task, &TTransferTask::Progress, &task, nullptr);
+  return outcome;
 }
 
-int Failure(TLinkOutcome outcome, const TLinkEngine &engine, bool writing) {
-  const QString where = engine.Where();
-  switch (outcome) {
+// A read or a write that did not complete, said on standard error; the exit status.
+int Failure(const TTransferOutcome &o, bool writing, int blocks) {
+  switch (o.Result) {
   case TLinkOutcome::PortError:
-    return Fail(ExitPort, QStringLiteral("cannot open the port: %1").arg(OneLine(engine.PortDetails())));
+    return Fail(ExitPort, QStringLiteral("cannot open the port: %1").arg(OneLine(o.PortDetails)));
   case TLinkOutcome::NoAnswer:
-    return Fail(ExitNoAnswer, QStringLiteral("the radio does not answer on %1. %2").arg(where, Messages.ComError));
+    return Fail(ExitNoAnswer, QStringLiteral("the radio does not answer on %1. %2").arg(o.Where, Messages.ComError));
   case TLinkOutcome::ModelRefused:
     return Fail(ExitModel, QStringLiteral("the radio reports model \"%1\", which is refused. %2")
-                               .arg(engine.ReplyModelCode(), Messages.ModError));
+                               .arg(o.RadioModelCode, Messages.ModError));
   case TLinkOutcome::Declined:
     return Fail(ExitModel, QStringLiteral("the radio is model %1, the data is for model %2: nothing written "
                                           "(--force writes it anyway)")
-                               .arg(engine.ReplyModelCode(), AppState.ModelCode));
+                               .arg(o.RadioModelCode, AppState.ModelCode));
   case TLinkOutcome::Interrupted:
     return Fail(SignalStatus(), QStringLiteral("stopped by %1 on %2. %3")
-                                    .arg(SignalName(CaughtSignal()), where, OneLine(engine.OutcomeText())));
+                                    .arg(SignalName(CaughtSignal()), o.Where,
+                                         OneLine(LinkOutcomeText(writing, o.Result, o.RadioModelCode,
+                                                                 writing ? o.BlocksAccepted : blocks, o.BlocksSent))));
   default:
     if (writing)
-      return Fail(ExitBroken, QStringLiteral("the write broke off. %1 %2").arg(BrokenWriteText(engine.Blocks(), engine.BlocksSent()), Messages.ComError));
+      return Fail(ExitBroken, QStringLiteral("the write broke off. %1 %2").arg(BrokenWriteText(o.BlocksAccepted, o.BlocksSent), Messages.ComError));
     return Fail(ExitBroken, QStringLiteral("the transfer broke off after %1 of %2 blocks. %3")
-                                .arg(engine.Blocks())
+                                .arg(blocks)
                                 .arg(Frame::BlockCount)
                                 .arg(Messages.ComError));
   }
@@ -189,7 +169,7 @@ int CmdPorts(const TCommandArgs &args) {
     QString error;
     if (!SetPortDevice(PortName(n), set.mid(eq + 1).trimmed(), &error)) return Fail(ExitFile, error);
   }
-  CheckComPort();
+  AppState.ComPort = CheckedComPort(AppState.ComPort);
   const QList<TPortInfo> ports = KnownPorts();
   for (const TPortInfo &p : ports)
     Out(QStringLiteral("%1  %2  %3%4")
@@ -199,52 +179,36 @@ int CmdPorts(const TCommandArgs &args) {
 }
 
 int CmdRead(const TCommandArgs &args) {
-  TPosixSerialPort port;
-  TRealLinkClock clock;
-  TReadEngine engine(port, clock);
-  engine.SetDocument(&AppState.Document);   // a completed read replaces the document, as in the window
-  if (!ChoosePort(args, engine)) return EmptyPort();
+  TReadTask task;
+  task.SetDocument(&AppState.Document);   // a completed read replaces the document, as in the window
+  if (!ChoosePort(args, task)) return EmptyPort();
   const QString out = args.Value(QStringLiteral("o"));
   if (out.isEmpty() || !args.Positional().isEmpty()) return Fail(ExitUsage, QStringLiteral("usage: read [--port NAME|DEVICE] -o FILE"));
   QString error;
   // A file that cannot be saved is found out before the radio is touched, not after the read.
   if (!CheckOutputFile(out, &error)) return Fail(ExitFile, error);
-  const TLinkOutcome outcome = RunTransfer(engine, false, "read");
-  if (outcome != TLinkOutcome::Completed) return Failure(outcome, engine, false);
+  const TTransferOutcome outcome = RunTransfer(task);
+  if (outcome.Result != TLinkOutcome::Completed) return Failure(outcome, false, outcome.BlocksAccepted);
   if (!AppState.Document.SaveTo(out, &error)) return Fail(ExitFile, error);
-  Out(QStringLiteral("%1, band %2: read from %3 and saved to %4").arg(AppState.ModelName, AppState.BandName, engine.Where(), out));
+  Out(QStringLiteral("%1, band %2: read from %3 and saved to %4").arg(AppState.ModelName, AppState.BandName, outcome.Where, out));
   return ExitOk;
 }
 
-namespace {
-// What the write engine sent, block by block, once the write has completed: the program's
-// image as stamped by the write, with the new password scrambled as it travelled.
-QByteArray SentBytes() {
-  QByteArray sent;
-  for (int addr = 0; addr < Frame::MemorySize; addr += Frame::BlockSize) sent += WriteBlockData(addr);
-  return sent;
-}
-}
-
 int ReadRadioInto(const QString &port, bool portGiven, TDocument &document, QString *where) {
-  TPosixSerialPort serial;
-  TRealLinkClock clock;
-  TReadEngine engine(serial, clock);
-  engine.SetDocument(&document);
-  if (!ChoosePort(port, portGiven, engine)) return EmptyPort();
-  const TLinkOutcome outcome = RunTransfer(engine, false, "read");
-  if (where) *where = engine.Where();
-  if (outcome != TLinkOutcome::Completed) return Failure(outcome, engine, false);
+  TReadTask task;
+  task.SetDocument(&document);
+  if (!ChoosePort(port, portGiven, task)) return EmptyPort();
+  const TTransferOutcome outcome = RunTransfer(task);
+  if (where) *where = outcome.Where;
+  if (outcome.Result != TLinkOutcome::Completed) return Failure(outcome, false, outcome.BlocksAccepted);
   return ExitOk;
 }
 
 int CmdWrite(const TCommandArgs &arguments) {
-  TPosixSerialPort port;
-  TRealLinkClock clock;
-  TWriteEngine engine(port, clock);
+  TSafeWriteTask task;
   const bool portGiven = arguments.IsSet(QStringLiteral("port"));
   const QString portArg = arguments.Value(QStringLiteral("port"));
-  if (!ChoosePort(portArg, portGiven, engine)) return EmptyPort();
+  if (!ChoosePort(portArg, portGiven, task)) return EmptyPort();
   const bool force = arguments.IsSet(QStringLiteral("force"));
   const bool backup = arguments.IsSet(QStringLiteral("backup"));
   const QString backupDir = arguments.Value(QStringLiteral("backup"));
@@ -256,49 +220,47 @@ int CmdWrite(const TCommandArgs &arguments) {
   if (!refusal.isEmpty()) return Fail(ExitFile, refusal);
 
   if (backup) {
-    // The radio's contents are saved before anything is sent; without a backup, no write.
     // The folder is made, as the window makes its own, before the radio is touched.
     QString error;
     if (!QDir().mkpath(backupDir) || !QFileInfo(backupDir).isDir())
       return Fail(ExitFile, QStringLiteral("Cannot back up into \"%1\": it is not a folder and cannot be made one").arg(backupDir));
     if (!CheckOutputFile(QDir(backupDir).filePath(QStringLiteral("backup.dat")), &error))
       return Fail(ExitFile, QStringLiteral("Cannot back up into \"%1\": no file can be created there").arg(backupDir));
-    TDocument before;
-    const int status = ReadRadioInto(portArg, portGiven, before, nullptr);
-    if (status != ExitOk) return Fail(status, QStringLiteral("no backup of the radio: nothing written"));
-    if (CaughtSignal())
+  }
+  task.SetDocument(&AppState.Document);
+  task.SetBackupFolder(backup ? backupDir : QString());
+  task.SetVerify(verify);
+  task.SetForceQuestion([force](const QString &, const QString &) { return force; });
+  const TTransferOutcome o = RunTransfer(task);
+
+  if (!o.BackupPath.isEmpty()) Out(QStringLiteral("radio backed up to %1").arg(o.BackupPath));
+  if (o.Step == TTransferStep::Backup) {
+    if (o.StoppedBefore)
       return Fail(SignalStatus(), QStringLiteral("stopped by %1 after the backup's read: nothing saved, nothing written")
                                       .arg(SignalName(CaughtSignal())));
-    const QString path = SaveBackup(backupDir, before, &error);
-    if (path.isEmpty()) return Fail(ExitFile, error + QStringLiteral("; nothing written"));
-    Out(QStringLiteral("radio backed up to %1").arg(path));
+    if (!o.BackupError.isEmpty()) return Fail(ExitFile, o.BackupError + QStringLiteral("; nothing written"));
+    const int status = Failure(o, false, o.BlocksRead);
+    return Fail(status, QStringLiteral("no backup of the radio: nothing written"));
   }
-
-  const TLinkOutcome outcome = RunTransfer(engine, force, "write");
-  if (outcome != TLinkOutcome::Completed) return Failure(outcome, engine, true);
-  Out(QStringLiteral("%1, band %2: %3 written to %4").arg(AppState.ModelName, AppState.BandName, args.first(), engine.Where()));
+  if (o.Step == TTransferStep::Write && o.Result != TLinkOutcome::Completed) return Failure(o, true, 0);
+  Out(QStringLiteral("%1, band %2: %3 written to %4").arg(AppState.ModelName, AppState.BandName, args.first(), o.Where));
   if (!verify) return ExitOk;
-  if (CaughtSignal())
+  if (o.StoppedBefore)
     return Fail(SignalStatus(), QStringLiteral("stopped by %1 after the write: it is not verified").arg(SignalName(CaughtSignal())));
-
-  const QByteArray sent = SentBytes();
-  TDocument after;
-  TPosixSerialPort readPort;
-  TReadEngine reader(readPort, clock);
-  reader.SetDocument(&after);
-  ChoosePort(portArg, portGiven, reader);
-  const TLinkOutcome readOutcome = RunTransfer(reader, false, "verify");
-  if (readOutcome != TLinkOutcome::Completed) {
-    Failure(readOutcome, reader, false);
+  switch (o.Verify) {
+  case TVerifyResult::Verified:
+    Out(QStringLiteral("verified: the radio holds what was written"));
+    return ExitOk;
+  case TVerifyResult::Differs:
+    for (const TBlockDifference &d : o.Differences) Out(BlockDifferenceText(d));
+    return Fail(ExitVerify, QStringLiteral("verify failed: %1 of %2 blocks read back differ from what was written")
+                                .arg(o.Differences.size())
+                                .arg(Frame::BlockCount));
+  default: {
+    TTransferOutcome read = o;   // the read-back's own failure first
+    read.BlocksAccepted = o.BlocksRead;
+    Failure(read, false, o.BlocksRead);
     return Fail(ExitVerify, QStringLiteral("the write completed, but reading it back failed: it is not verified"));
   }
-  const std::vector<TBlockDifference> differences = CompareBlocks(sent, reader.RadioBytes());
-  if (!differences.empty()) {
-    for (const TBlockDifference &d : differences) Out(BlockDifferenceText(d));
-    return Fail(ExitVerify, QStringLiteral("verify failed: %1 of %2 blocks read back differ from what was written")
-                                .arg(differences.size())
-                                .arg(Frame::BlockCount));
   }
-  Out(QStringLiteral("verified: the radio holds what was written"));
-  return ExitOk;
 }
