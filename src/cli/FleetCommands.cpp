@@ -172,7 +172,7 @@ int CmdFleet(const TCommandArgs &args) {
             .arg(r.Radio)
             .arg(r.SerialBefore.isEmpty() ? QStringLiteral("-") : r.SerialBefore,
                  r.SerialAfter.isEmpty() ? QStringLiteral("-") : r.SerialAfter, r.Text)
-            .arg(r.Seconds, 0, 'f', 1));
+            .arg(r.Seconds, 0, 'f', 2));
     std::fflush(stdout);
     for (const QString &d : r.Differences) Out(QStringLiteral("  ") + d);
     if (!r.BackupPath.isEmpty()) std::fprintf(stderr, "zl6405s-cli: radio %d backed up to %s\n", r.Radio, qPrintable(r.BackupPath));

@@ -77,7 +77,7 @@ QString FleetLogLine(const TFleetLogRow &row) {
                               row.Fingerprint,
                               row.BackupPath,
                               row.Outcome,
-                              QString::number(row.Seconds, 'f', 1)};
+                              QString::number(row.Seconds, 'f', 2)};
   QStringList quoted;
   for (const QString &f : fields) quoted << CsvField(f);
   return quoted.join(QLatin1Char(','));

@@ -125,7 +125,7 @@ void TstFleet::LogIsAppendedWithOneHeader() {
   const QStringList lines = LogLines(path);
   QCOMPARE(lines.size(), 3);
   QCOMPARE(lines[0], FleetLogHeader().join(','));
-  QCOMPARE(lines[2], QStringLiteral("2026-05-09 08:07:06,2,,,,,\"fleet, \"\"new\"\".dat\",,,Programmed and verified.,12.3"));
+  QCOMPARE(lines[2], QStringLiteral("2026-05-09 08:07:06,2,,,,,\"fleet, \"\"new\"\".dat\",,,Programmed and verified.,12.34"));
   // A log that cannot be written is refused before a radio is touched, and left as it was.
   QVERIFY(!CheckFleetLog(state.Path("missing/day.csv"), &error));
   QVERIFY(error.contains("missing/day.csv"));
