@@ -105,6 +105,7 @@ TfFleet::TfFleet(QWidget *parent) : QDialog(parent) {
   twRadios->verticalHeader()->hide();
   twRadios->setEditTriggers(QAbstractItemView::NoEditTriggers);
   twRadios->setSelectionBehavior(QAbstractItemView::SelectRows);
+  for (int c : {0, 1, 3}) twRadios->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
   twRadios->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
   twRadios->setWordWrap(true);
   lbCounts = Named(new QLabel(this), "lbCounts");
@@ -249,6 +250,8 @@ void TfFleet::ProgramRadio() {
 }
 
 void TfFleet::ShowProgress(TFleetStep step, int blocks) {
+  StepShown = step;
+  BlocksShown = blocks;
   lbStatus->setText(StepText(step, Run->Radios(), blocks));
 }
 

@@ -36,6 +36,9 @@ public:
   QPushButton *btnNext = nullptr, *btnAgain = nullptr, *btnStop = nullptr;
 
   bool Running() const { return Busy; }
+  // Where the radio under way stood when last shown.
+  TFleetStep StepShown = TFleetStep::Reading;
+  int BlocksShown = 0;
   // The run's summary, as the message at the end shows it.
   QString Summary() const;
 
