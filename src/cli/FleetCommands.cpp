@@ -31,11 +31,16 @@ public:
       }
       QEventLoop loop;
       QSocketNotifier readable(STDIN_FILENO, QSocketNotifier::Read);
-      QObject::connect(&readable, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+      bool ready = false;
+      QObject::connect(&readable, &QSocketNotifier::activated, &loop, [&] {
+        ready = true;
+        loop.quit();
+      });
       QMetaObject::Connection signal;
       if (LinkSignals) signal = QObject::connect(LinkSignals, &TSignalWatch::Caught, &loop, &QEventLoop::quit);
-      loop.exec();
+      if (!CaughtSignal()) loop.exec();
       QObject::disconnect(signal);
+      if (!ready) continue;   // a signal: the wait ends without reading
       char bytes[256];
       const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
       if (n > 0) Buffer.append(bytes, n);

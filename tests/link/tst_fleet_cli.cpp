@@ -5,6 +5,7 @@
 #include "cli/CliSupport.h"
 #include "core/Fleet.h"
 #include <QDir>
+#include <csignal>
 #include <QtTest>
 
 namespace {
@@ -74,6 +75,7 @@ private slots:
   void RowOfThreeKeptSerialsLoggedAndBackedUp();
   void ExitStatuses_data();
   void ExitStatuses();
+  void CtrlCBetweenRadiosEndsTheRun();
 };
 
 void TstFleetCli::RowOfThreeKeptSerialsLoggedAndBackedUp() {
@@ -145,6 +147,30 @@ void TstFleetCli::ExitStatuses() {
   QVERIFY2(r.Exit == exit, qPrintable(r.Err + r.Out.join('\n')));
   QCOMPARE(r.Out.size(), outcomes.size() + 1);
   for (int k = 0; k < outcomes.size(); ++k) QVERIFY2(r.Out[k].contains(outcomes[k]), qPrintable(r.Out[k]));
+}
+
+void TstFleetCli::CtrlCBetweenRadiosEndsTheRun() {
+  TVirtualRadio radio({"--radios", "2"});
+  QTemporaryDir dir;
+  const QString prog = dir.filePath("prog.dat");
+  QCOMPARE(RunCli({"new", "-o", prog}).Exit, int(ExitOk));
+  QProcess p;
+  p.start(DefaultCli().Program(), {"fleet", prog, "--port", radio.Device, "--keep-serial"});
+  p.setReadChannel(QProcess::StandardError);
+  QString err;
+  const auto waitErr = [&](const QString &text) {
+    while (!err.contains(text))
+      if (p.waitForReadyRead(30000)) err += QString::fromLocal8Bit(p.readAllStandardError());
+      else return false;
+    return true;
+  };
+  QVERIFY(waitErr("Connect radio 1"));
+  p.write("\n");
+  QVERIFY(waitErr("Connect radio 2"));   // waiting for Enter, standard input still open
+  ::kill(pid_t(p.processId()), SIGINT);
+  QVERIFY(p.waitForFinished(10000));
+  QCOMPARE(p.exitCode(), 128 + SIGINT);
+  QVERIFY(QString::fromLocal8Bit(p.readAllStandardOutput()).endsWith("1 radios programmed and verified, 0 failed\n"));
 }
 
 QTEST_GUILESS_MAIN(TstFleetCli)

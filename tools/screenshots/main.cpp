@@ -442,7 +442,7 @@ int main(int argc, char **argv) {
                           Save(WithTitleBar(d), QStringLiteral("fleet"));
                           QTimer::singleShot(0, d->btnStop, &QPushButton::click);
                         }));
-  script.Then(QStringLiteral("the fleet summary"), TakeMessage(QStringLiteral("fleet-done")));
+  script.Then(QStringLiteral("the fleet summary"), TakeMessage(QString()));
   script.Run(w, Cmd::FleetRun);
 
   // What goes wrong: a radio of the other model, a silent radio, a port without its cable.
