@@ -124,7 +124,7 @@ int CmdFleet(const TCommandArgs &args) {
     link.SetDevice(port);
     options.Port = port;
   } else {
-    if (port.isEmpty()) CheckComPort();
+    if (port.isEmpty()) AppState.ComPort = CheckedComPort(AppState.ComPort);
     options.Port = port.isEmpty() ? AppState.ComPort : port.toUpper();
     link.SetPortName(options.Port);
   }

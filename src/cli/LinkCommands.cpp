@@ -39,7 +39,7 @@ bool ChoosePort(const QString &port, bool given, TLinkEngine &engine) {
   } else if (!port.isEmpty()) {
     engine.SetPortName(port.toUpper());
   } else {
-    CheckComPort();
+    AppState.ComPort = CheckedComPort(AppState.ComPort);
     engine.SetPortName(AppState.ComPort);
   }
   return true;
@@ -189,7 +189,7 @@ int CmdPorts(const TCommandArgs &args) {
     QString error;
     if (!SetPortDevice(PortName(n), set.mid(eq + 1).trimmed(), &error)) return Fail(ExitFile, error);
   }
-  CheckComPort();
+  AppState.ComPort = CheckedComPort(AppState.ComPort);
   const QList<TPortInfo> ports = KnownPorts();
   for (const TPortInfo &p : ports)
     Out(QStringLiteral("%1  %2  %3%4")

@@ -5,6 +5,19 @@
 
 quint8 CurrentBandCode() { return quint8(BandTable.CodeOf(AppState.BandName)); }
 
+TDocument &ProgramDocument() { return AppState.Document; }
+
+TDataModel ProgramDataModel() {
+  TDataModel data;
+  data.Model = AppState.CurrentModel;
+  data.ModelCode = AppState.ModelCode;
+  data.ModelName = AppState.ModelName;
+  data.BandName = AppState.BandName;
+  data.BandCode = CurrentBandCode();
+  data.NewPassword = AppState.NewPassword;
+  return data;
+}
+
 QString NowStampText() { return Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 void NewImage() {

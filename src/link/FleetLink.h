@@ -1,13 +1,13 @@
 #pragma once
-// The fleet run's line: the read and write transfers on one serial port, run one at a time
-// without a message of their own (the one question, another model's radio, is answered by the
-// run before the write starts).
+// The fleet run's line: read and write tasks on one serial port, one at a time. The one question
+// of a write, a radio of the other model, is answered by the run before the write starts.
 #include "link/FleetRun.h"
 #include <functional>
 
 class TSerialPort;
 class TLinkClock;
-class TLinkEngine;
+class TTransferTask;
+struct TTransferOutcome;
 
 class TFleetLineLink : public TFleetLink {
 public:
@@ -15,19 +15,19 @@ public:
   // Where to connect: a port name (COM3) or a device path.
   void SetPortName(const QString &name) { PortName = name; }
   void SetDevice(const QString &path) { Device = path; }
-  // How a transfer is awaited once started: by default an event loop until it ends (at most
-  // two minutes); the tests step their clock instead. True when the transfer ended in time.
-  std::function<bool(TLinkEngine &engine)> Await;
+  // Runs a task to its end: by default RunTask's event loop (at most two minutes); the tests
+  // step their clock instead.
+  std::function<TTransferOutcome(TTransferTask &task)> Runner;
 
   TFleetTransfer Read(const QList<int> &blocks) override;
   TFleetTransfer Write(TDocument &document, bool force) override;
   void Interrupt() override;
 
 private:
-  TFleetTransfer Run(TLinkEngine &engine, bool force);
+  TFleetTransfer Run(TTransferTask &task);
   TSerialPort &Port;
   TLinkClock &Clock;
   QString PortName, Device;
-  TLinkEngine *Current = nullptr;
+  TTransferTask *Current = nullptr;
   bool Interrupted = false;
 };

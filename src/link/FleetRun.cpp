@@ -1,5 +1,4 @@
 #include "link/FleetRun.h"
-#include "core/AllClass.h"
 #include "core/Clock.h"
 #include "core/Language.h"
 #include "core/MacType.h"
@@ -19,7 +18,7 @@ QString ModelName(const QString &code) {
 }
 }
 
-const TMacType *ProgrammingModel() { return AppState.CurrentModel; }
+TDataModel ProgrammingDataModel() { return ProgramDataModel(); }
 
 QList<int> FleetIdentityBlocks() {
   QList<int> blocks;
@@ -67,15 +66,16 @@ TFleetResult TFleetRun::ProgramRadio() {
 
   // (b) Another model's radio, as a write refuses it.
   bool force = false;
-  switch (CheckModel(read.RadioModelCode)) {
+  const TDataModel data = ProgrammingDataModel();
+  switch (CheckModel(read.RadioModelCode, data)) {
   case TModelCheck::Same:
     break;
   case TModelCheck::Related:
-    force = Options.Force || (ForceQuestion && ForceQuestion(read.RadioModelCode, ForceWriteDetails(read.RadioModelCode)));
+    force = Options.Force || (ForceQuestion && ForceQuestion(read.RadioModelCode, ForceWriteDetails(read.RadioModelCode, data)));
     if (!force) {
       r.Outcome = TFleetOutcome::ModelRefused;
       r.Text = LangText("FleetDeclined", "The radio is a %1, the programming is for a %2: nothing written.")
-                   .arg(r.Model, AppState.ModelName);
+                   .arg(r.Model, data.ModelName);
       return Finish(r);
     }
     break;

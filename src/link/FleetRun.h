@@ -7,6 +7,7 @@
 //
 // The run is synchronous, one radio per ProgramRadio; the line's transfers run their own event
 // loops, so a window stays painted. It never shows a message: its questions go to callbacks.
+#include "core/AppImage.h"
 #include "core/Compare.h"
 #include "core/Document.h"
 #include "core/Fleet.h"
@@ -18,8 +19,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-class TMacType;
 
 // Where a radio of the run stands.
 enum class TFleetStep { Reading, Writing, Verifying };
@@ -128,5 +127,5 @@ private:
   QElapsedTimer RadioClock;     // from the radio's start to its outcome
 };
 
-// The model of the programming: the program's current model.
-const TMacType *ProgrammingModel();
+// The model and band of the programming: the program's current ones.
+TDataModel ProgrammingDataModel();

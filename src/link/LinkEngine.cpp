@@ -1,6 +1,5 @@
 // The link layer: opening the port, frames, reply assembly, drain wait, error reporting.
 #include "link/LinkEngine.h"
-#include "core/AllClass.h"
 #include "core/Language.h"
 #include "core/ShowMsg.h"
 #include "link/LinkClock.h"
@@ -103,12 +102,16 @@ void TLinkEngine::SetPhase(TPhase phase) {
 
 bool TLinkEngine::PortWrite(const QByteArray &bytes) {
   FLog->Frame(Clock.Millis(), TLinkDirection::Sent, QLatin1String(PhaseName(FPhase)), bytes);
-  if (Port.Write(bytes)) return true;
+  if (Port.Write(bytes)) {
+    FTxTotal += bytes.size();
+    return true;
+  }
   LogNote(QStringLiteral("the port refused the write: %1").arg(QString::fromLocal8Bit(std::strerror(Port.SysError))));
   return false;
 }
 
 void TLinkEngine::ClosePort() {
+  if (Waiting > 0) Abandoned = true;   // the pause under way must not go on to the next frame
   StopTimers();
   LineErrorHeld = false;   // the window is gone: nobody is left to tell
   if (Port.IsOpen()) LogNote(QStringLiteral("port closed"));
@@ -118,6 +121,16 @@ void TLinkEngine::ClosePort() {
 void TLinkEngine::Interrupt() {
   if (FInterrupted) return;
   FInterrupted = true;
+  if (Waiting > 0) {
+    // Told during a pause: it is handled after the pause, as when the pause blocked the thread;
+    // meanwhile no frame but the end command is sent.
+    InterruptHeld = true;
+    return;
+  }
+  InterruptNow();
+}
+
+void TLinkEngine::InterruptNow() {
   // A frame in flight: its reply (Send refuses the next frame) or its guarding timer stops it,
   // so that what the radio holds is known. With a message open there is none.
   const bool inFlight = HeadTime->Active() || TryTime->Active();
@@ -153,14 +166,17 @@ void TLinkEngine::StopTimers() {
   CloseTime->Stop();
 }
 
-QString TLinkEngine::TargetName() const { return FPortName.isEmpty() ? AppState.ComPort : FPortName; }
-
 QString TLinkEngine::Where() const { return FDevice.isEmpty() ? PortWithDevice(TargetName()) : FDevice; }
 
 bool TLinkEngine::OpenPort(bool closeFirst, bool discard) {
   if (FInterrupted) return false;
+  if (Waiting == 0) Abandoned = false;   // opened again after a close
   if (closeFirst) Port.Close();
-  Clock.Pause(LinkTime::OpenPause);
+  if (!Wait(LinkTime::OpenPause)) return false;
+  if (FInterrupted) {
+    StopInterrupted();
+    return false;
+  }
   const QString name = TargetName();
   const QString device = FDevice.isEmpty() ? PortDevice(name) : FDevice;
   FLog->Begin(QStringLiteral("%1 on %2").arg(Writes() ? "write" : "read", Where()), Clock.Millis());
@@ -187,6 +203,7 @@ void TLinkEngine::ReportPortError() {
 
 void TLinkEngine::StartFailed() {
   if (FInterrupted) return StopInterrupted();
+  if (Abandoned) return;
   if (FPhase == TPhase::Handshake) {
     // The port did open; the line went away while the handshake was being sent (the radio's
     // end hung up, a cable pulled). That is a broken link, not a port that cannot be opened.
@@ -201,9 +218,35 @@ void TLinkEngine::StartFailed() {
 
 int TLinkEngine::ShowMessage(const QString &text, int kind, const QString &details) {
   ++MessagesOpen;
-  const int answer = ShowMsg(Messages.Confirmation, text, kind, details);
+  const int answer = Messenger ? Messenger(text, kind, details) : ShowMsg(Messages.Confirmation, text, kind, details);
   --MessagesOpen;
   return answer;
+}
+
+void TLinkEngine::Announce(const QString &text, const QString &details) {
+  FMessage = text;
+  FMessageDetails = details;
+  ++MessagesOpen;   // a caller may show the outcome now: the line waits for that box
+  if (!text.isEmpty()) ShowMessage(text, MsgInfo, details);
+  emit Ended(FOutcome);
+  --MessagesOpen;
+  HandleHeldLineError();
+}
+
+bool TLinkEngine::Wait(int ms) {
+  if (Abandoned) return false;
+  ++Waiting;
+  Clock.Pause(ms);
+  --Waiting;
+  if (Waiting == 0 && InterruptHeld) {
+    InterruptHeld = false;
+    QMetaObject::invokeMethod(this, &TLinkEngine::InterruptNow, Qt::QueuedConnection);
+  }
+  return !Abandoned;
+}
+
+void TLinkEngine::WaitOrFail(int ms) {
+  if (!Wait(ms)) throw TPortFault();
 }
 
 bool TLinkEngine::HandleHeldLineError() {
@@ -214,16 +257,17 @@ bool TLinkEngine::HandleHeldLineError() {
 }
 
 void TLinkEngine::Report(const QString &text, TLinkOutcome outcome, const QString &details) {
+  if (Abandoned) return;   // nobody is left to tell
   SetOutcome(outcome);
   if (FInterrupted) {
     // The program is ending: the outcome is told to the caller, no box waits for the user.
+    FMessage.clear();
+    FMessageDetails.clear();
     emit Ended(outcome);
     StopInterrupted();
     return;
   }
-  ShowMessage(text, MsgInfo, details);
-  emit Ended(outcome);
-  HandleHeldLineError();
+  Announce(text, details);
 }
 
 void TLinkEngine::Write(const QByteArray &bytes) {
@@ -240,6 +284,9 @@ void TLinkEngine::ResetAttempt() {
   FOutcome = TLinkOutcome::Running;
   FBlocks = 0;
   FBlocksSent = 0;
+  FMessage.clear();
+  FMessageDetails.clear();
+  FRadioCode.clear();
   SetPosition(0);
 }
 
@@ -249,7 +296,7 @@ void TLinkEngine::ClearRx() {
 }
 
 void TLinkEngine::SettleAndHandshake() {
-  Clock.Pause(LinkTime::SettlePause);
+  WaitOrFail(LinkTime::SettlePause);
   HeadTime->Start();
   SendHandshake();
 }
@@ -261,7 +308,7 @@ void TLinkEngine::SendHandshake() {
   ClearRx();
   for (int i = 0; i < Frame::Handshake.size(); ++i) {
     Write(Frame::Handshake.mid(i, 1));
-    if (i + 1 < Frame::Handshake.size()) Clock.Pause(LinkTime::HandshakeGap);
+    if (i + 1 < Frame::Handshake.size()) WaitOrFail(LinkTime::HandshakeGap);
   }
 }
 
@@ -279,7 +326,7 @@ void TLinkEngine::WaitSent() {
     const int unsent = Port.Unsent();
     if (unsent < 0) throw TPortFault();
     if (unsent == 0) return;
-    Clock.Pause(DrainStep());
+    WaitOrFail(DrainStep());
   }
 }
 
@@ -288,10 +335,12 @@ void TLinkEngine::HandshakeReply() {
   if (FRxBuf[0] != quint8(Frame::Ack) && !(FRxLen >= 2 && FRxBuf[1] == quint8(Frame::Ack))) return;
   HeadTime->Stop();
   SetPhase(TPhase::Identify);
-  Clock.Pause(LinkTime::IdentifyPause);
+  WaitOrFail(LinkTime::IdentifyPause);
   Send(QByteArray(1, Frame::Identify), Frame::IdentLen);
   HeadTime->Start();
 }
+
+bool TLinkEngine::PortOpen() const { return Port.IsOpen(); }
 
 QString TLinkEngine::ReplyModelCode() const {
   QString code;
@@ -300,35 +349,39 @@ QString TLinkEngine::ReplyModelCode() const {
 }
 
 QString TLinkEngine::OutcomeText() const {
+  return LinkOutcomeText(Writes(), FOutcome, ReplyModelCode(), Blocks(), BlocksSent());
+}
+
+QString LinkOutcomeText(bool writes, TLinkOutcome outcome, const QString &radioCode, int blocks, int sent) {
   // Nothing reached the radio, or nothing was taken from it.
-  const auto notDone = [this](const QString &why) {
-    return Writes() ? LangText("OutcomeNotWritten", "Not written: %1; the radio is unchanged.").arg(why)
-                    : LangText("OutcomeNotRead", "Not read: %1.").arg(why);
+  const auto notDone = [writes](const QString &why) {
+    return writes ? LangText("OutcomeNotWritten", "Not written: %1; the radio is unchanged.").arg(why)
+                  : LangText("OutcomeNotRead", "Not read: %1.").arg(why);
   };
-  switch (FOutcome) {
+  switch (outcome) {
   case TLinkOutcome::Running:
     return QString();
   case TLinkOutcome::Completed:
-    return Writes() ? Messages.WriteOk : Messages.ReadOk;
+    return writes ? Messages.WriteOk : Messages.ReadOk;
   case TLinkOutcome::PortError:
     return notDone(LangText("OutcomePortError", "the port could not be opened"));
   case TLinkOutcome::NoAnswer:
     return notDone(LangText("OutcomeNoAnswer", "the radio did not answer"));
   case TLinkOutcome::ModelRefused:
-    return notDone(Writes() ? LangText("OutcomeModelCannotTake", "the radio reports model code \"%1\", which cannot take this data")
-                                  .arg(ReplyModelCode())
-                            : LangText("OutcomeModelUnknown", "the radio reports model code \"%1\", which this program does not know")
-                                  .arg(ReplyModelCode()));
+    return notDone(writes ? LangText("OutcomeModelCannotTake", "the radio reports model code \"%1\", which cannot take this data")
+                                .arg(radioCode)
+                          : LangText("OutcomeModelUnknown", "the radio reports model code \"%1\", which this program does not know")
+                                .arg(radioCode));
   case TLinkOutcome::Declined:
     return notDone(LangText("OutcomeDeclined", "the radio is of another model (model code %1) and you chose not to force the write")
-                       .arg(ReplyModelCode()));
+                       .arg(radioCode));
   case TLinkOutcome::Broken:
-    if (Writes()) return LangText("OutcomeWriteBroken", "The write broke off.") + QLatin1Char(' ') + BrokenWriteText(Blocks(), BlocksSent());
+    if (writes) return LangText("OutcomeWriteBroken", "The write broke off.") + QLatin1Char(' ') + BrokenWriteText(blocks, sent);
     return LangText("OutcomeReadBroken", "The read broke off after %1 of %2 blocks: the program's data is unchanged.")
-        .arg(Blocks())
+        .arg(blocks)
         .arg(Frame::BlockCount);
   case TLinkOutcome::Interrupted:
-    return InterruptedText(Writes(), Blocks(), BlocksSent());
+    return InterruptedText(writes, blocks, sent);
   }
   return QString();
 }
@@ -374,7 +427,7 @@ void TLinkEngine::HeadTimeTimer() {
   LogNote(QStringLiteral("no reply in time"));
   SetPhase(TPhase::Idle);
   if (FErrShown) return;
-  Clock.Pause(LinkTime::SilencePause);
+  if (!Wait(LinkTime::SilencePause)) return;
   FErrShown = true;
   Report(Messages.ComError, TLinkOutcome::NoAnswer);
   CloseTime->Start();

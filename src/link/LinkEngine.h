@@ -1,12 +1,16 @@
 #pragma once
 // The link layer shared by reading and writing the radio, and the two transfer engines. The
-// engines hold no widgets: a window (or the command-line tool) drives one through Show, Start
-// and ClosePort, follows Changed, CloseRequested and Ended, and answers ShowMsg.
+// engines hold no widgets: a transfer task (link/TransferTask.h) drives one through Show, Start
+// and ClosePort, follows Changed, CloseRequested and Ended, and takes its messages and its one
+// question through the messenger it sets.
+#include "core/AppImage.h"
 #include "link/LinkProtocol.h"
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 class TDocument;
@@ -30,6 +34,10 @@ enum class TLinkOutcome {
   Interrupted,    // Interrupt: stopped on request after the frame in flight, end command sent
 };
 
+// Where an engine's messages go: the text, its kind (MsgInfo, a question ...) and details; a
+// question's answer comes back (MsgYes, MsgNo).
+using TLinkMessenger = std::function<int(const QString &text, int kind, const QString &details)>;
+
 class TLinkEngine : public QObject {
   Q_OBJECT
 public:
@@ -51,8 +59,8 @@ public:
   void Interrupt();
   bool Interrupting() const { return FInterrupted && !FStopped; }   // waiting for the frame in flight
 
-  // Where to connect, set before Show. Without a port name, AppState.ComPort when the port is
-  // opened. A device (a path) is opened as it is, without looking up a port name.
+  // Where to connect, set before Show. A device (a path) is opened as it is, without looking up
+  // a port name.
   void SetPortName(const QString &name) { FPortName = name; }
   void SetDevice(const QString &path) { FDevice = path; }
   const QString &PortName() const { return FPortName; }
@@ -64,6 +72,13 @@ public:
   // unless another is set (null: the program's).
   void SetLog(TLinkLog *log);
   TLinkLog &Log() const { return *FLog; }
+  // Where the messages go; none: ShowMsg, captioned Confirmation.
+  void SetMessenger(TLinkMessenger messenger) { Messenger = std::move(messenger); }
+  // The message of the last result reported, and its details.
+  const QString &Message() const { return FMessage; }
+  const QString &MessageDetails() const { return FMessageDetails; }
+  qint64 BytesSent() const { return FTxTotal; }
+  qint64 BytesReceived() const { return FRxTotal; }
 
   TPhase Phase() const { return FPhase; }
   int RxLen() const { return FRxLen; }                // bytes of the awaited reply received so far
@@ -73,7 +88,9 @@ public:
   bool OkEnabled() const { return FOkEnabled; }       // the window's OK button
   TLinkOutcome Outcome() const { return FOutcome; }
   const QString &PortDetails() const { return FPortDetails; }   // why the port could not be opened, and what helps
-  QString ReplyModelCode() const;                     // the model code of the identification reply
+  QString ReplyModelCode() const;                     // the model code of the reply at hand
+  const QString &RadioModelCode() const { return FRadioCode; }   // of this attempt's identification reply
+  bool PortOpen() const;
   // How the last attempt ended, in one line that stays in the window; empty while none has ended.
   QString OutcomeText() const;
 
@@ -91,6 +108,10 @@ protected:
   void ResetAttempt();                   // a new attempt: no phase, no error shown, no progress
   void ClearRx();                        // RxLen and RxArrived := 0: a reply to what is sent next
   void SettleAndHandshake();             // the settle pause, HeadTime, then the handshake
+  // A pause of the protocol; false when the port was closed meanwhile (the window went away),
+  // and then nothing more may be sent. WaitOrFail throws TPortFault instead.
+  bool Wait(int ms);
+  void WaitOrFail(int ms);
   void SendHandshake();
   void HandshakeReply();                 // the reply in Phase 1: on to the identification
   // A frame that awaits a reply of expectLen bytes: write, drain, and the caller starts the timer.
@@ -118,6 +139,9 @@ protected:
   // that must know before it goes on (an answered question) asks here.
   bool HandleHeldLineError();
   void Report(const QString &text, TLinkOutcome outcome, const QString &details = QString());
+  // The outcome is told: its message (none: empty text) to the messenger, then Ended, while
+  // line errors are held as during a message.
+  void Announce(const QString &text, const QString &details = QString());
   void ReportPortError();                // LPortError once per attempt
   // A port failure while starting: LPortError, or a broken link once the handshake is under way.
   void StartFailed();
@@ -141,6 +165,7 @@ protected:
   std::array<quint8, Frame::RxBufSize> FRxBuf {};
   int FRxArrived = 0;                   // bytes received since the last transmission, those beyond RxBuf included
   qint64 FRxTotal = 0;                  // every byte received while this engine ran
+  qint64 FTxTotal = 0;                  // every byte sent while this engine ran
   int FBlockAddr = 0;                   // wire address of the block last requested or written
   bool FErrShown = false;               // an error message was shown in this attempt
   TLinkOutcome FOutcome = TLinkOutcome::Running;
@@ -148,7 +173,8 @@ protected:
 
 private:
   void StopInterrupted();
-  QString TargetName() const;           // the port name opened: the one set, else AppState.ComPort
+  void InterruptNow();
+  QString TargetName() const { return FPortName; }
   void PortTrigger(int count);
   void PortLineError(int faults);
   void LineErrorNow();
@@ -163,7 +189,14 @@ private:
   int MessagesOpen = 0;                 // message boxes of this engine on screen (nested)
   bool LineErrorHeld = false;           // a line error arrived while one was open
   bool FStopped = false;                // the interrupt has run its course
+  int Waiting = 0;                      // pauses under way
+  bool InterruptHeld = false;           // Interrupt came during a pause
+  bool Abandoned = false;               // the port was closed during a pause
   TLinkLog *FLog;
+  TLinkMessenger Messenger;
+  QString FMessage, FMessageDetails;
+protected:
+  QString FRadioCode;
 };
 
 class TReadEngine : public TLinkEngine {
@@ -177,9 +210,17 @@ public:
   static constexpr int ReadDataSize = 432;   // 27 rows of 16
   bool ReadDone() const { return FReadDone; }   // the read completed and the document was replaced
   bool CanRetry() const { return FCanRetry; }   // the one restart after a line error is still available
-  // Where a completed read goes (TDocument::ApplyRead); none: the program's current document.
-  void SetDocument(TDocument *document) { Document = document; }
-  // The radio's 368 bytes once a read has completed; empty before.
+  // Where a completed read goes (TDocument::ApplyRead): the program's document unless another
+  // is set; set to null: nowhere, the bytes stay here.
+  void SetDocument(TDocument *document) {
+    Document = document;
+    DocumentSet = true;
+  }
+  // Reads only these blocks (wire addresses), in this order; empty: all of them. A read of
+  // some blocks changes no document.
+  void SetBlocks(const QList<int> &wireAddresses) { Addresses = wireAddresses; }
+  int BlockTotal() const { return Addresses.isEmpty() ? Frame::BlockCount : int(Addresses.size()); }
+  // The radio's 368 bytes (or the blocks asked for, in order) once a read has completed.
   QByteArray RadioBytes() const;
 
 protected:
@@ -196,6 +237,7 @@ private:
   void Finish();
   void TailTimeTimer();
   bool Surplus() const;                 // more bytes arrived than the replies awaited so far
+  QByteArray ReadBytes() const;
   std::unique_ptr<TLinkTimer> ReTime;
   std::unique_ptr<TLinkTimer> TailTime; // after the last acknowledgement: does a byte still come?
   qint64 RxStart = 0;                   // FRxTotal before the identification reply
@@ -208,12 +250,17 @@ private:
   bool FCanRetry = false;
   bool FReadDone = false;
   TDocument *Document = nullptr;
+  bool DocumentSet = false;
+  QList<int> Addresses;
+  int NextBlock = 0;                    // index of the block to request next
 };
 
 enum class TModelCheck { Same, Related, Rejected };
-// Compares a model code from the radio with the current model.
+// Compares a model code from the radio with the model of the data (the program's by default).
+TModelCheck CheckModel(const QString &code, const TDataModel &data);
 TModelCheck CheckModel(const QString &code);
 // The details of the force-write question: the radio's model and the model of the data.
+QString ForceWriteDetails(const QString &radioCode, const TDataModel &data);
 QString ForceWriteDetails(const QString &radioCode);
 // What the radio holds after a write broke off: it acknowledged `accepted` blocks and was sent
 // `sent` write commands; a block sent but not acknowledged may or may not have been stored.
@@ -221,9 +268,13 @@ QString BrokenWriteText(int accepted, int sent);
 // What an interrupted transfer leaves: for a write, what the radio now holds (as BrokenWriteText);
 // for a read, that nothing was taken.
 QString InterruptedText(bool writing, int accepted, int sent);
+// The outcome line of a read or a write that ended this way.
+QString LinkOutcomeText(bool writes, TLinkOutcome outcome, const QString &radioCode, int blocks, int sent);
 // The eight bytes that carry the new password (image offsets 8 to 15) to the radio.
-QByteArray ScrambleNewPassword();
-// The eight data bytes of a write command for a wire address.
+QByteArray ScrambleNewPassword(const TImage &image);
+QByteArray ScrambleNewPassword();   // of the program's image
+// The eight data bytes of a write command for a wire address, of an image (the program's).
+QByteArray WriteBlockData(const TImage &image, bool newPassword, int addr);
 QByteArray WriteBlockData(int addr);
 
 class TWriteEngine : public TLinkEngine {
@@ -232,6 +283,15 @@ public:
   TWriteEngine(TSerialPort &port, TLinkClock &clock, QObject *parent = nullptr);
   bool Show() override;
   void Start() override;
+  // What is written: a document's image, stamped with the data's model and band. None set: the
+  // program's document, and its current model and band when the write starts.
+  void SetDocument(TDocument *document) { Document = document; }
+  void SetDataModel(const TDataModel &data) {
+    Data = data;
+    DataSet = true;
+  }
+  // The blocks as they went out (stamped, the password scrambled), once a write has started.
+  QByteArray SentBytes() const;
 
 protected:
   void Dispatch() override;
@@ -244,4 +304,9 @@ protected:
 private:
   void GoOn();
   void Finish();
+  TImage &Image() const;
+  TDocument *Document = nullptr;
+  TDataModel Data;
+  bool DataSet = false;
+  TDataModel Using;                     // the data model of the write under way
 };

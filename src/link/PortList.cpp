@@ -1,5 +1,4 @@
 #include "link/PortList.h"
-#include "core/AllClass.h"
 #include "core/IniFile.h"
 #include "core/Settings.h"
 #include "link/SerialPort.h"
@@ -86,12 +85,12 @@ QString PortWithDevice(const QString &portName) {
   return device.isEmpty() ? portName : QStringLiteral("%1 (%2)").arg(portName, device);
 }
 
-void CheckComPort(QStringList *list) {
+QString CheckedComPort(const QString &comPort, QStringList *list) {
   QStringList ports;
   EnumPorts(&ports);
   if (list) *list = ports;
-  AppState.ComPort = AppState.ComPort.toUpper();
-  if (!ports.isEmpty() && !ports.contains(AppState.ComPort)) AppState.ComPort = ports.first();
+  const QString name = comPort.toUpper();
+  return !ports.isEmpty() && !ports.contains(name) ? ports.first() : name;
 }
 
 bool SetPortDevice(const QString &portName, const QString &device, QString *error) {

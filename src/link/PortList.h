@@ -27,9 +27,9 @@ void EnumPorts(QStringList *list);
 QString PortDevice(const QString &portName);
 // A port as the user is shown it: "COM3 (/dev/ttyACM0)", or the name alone when it has no device.
 QString PortWithDevice(const QString &portName);
-// Start-up port check: upper-cases ComPort and replaces it with the first present port when
-// it is not present. Fills list (when given) with the present ports.
-void CheckComPort(QStringList *list = nullptr);
+// Start-up port check: the port name upper-cased, or the first present port when it is not
+// present. Fills list (when given) with the present ports.
+QString CheckedComPort(const QString &comPort, QStringList *list = nullptr);
 
 struct TPortInfo {
   QString Name, Device;

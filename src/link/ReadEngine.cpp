@@ -1,5 +1,5 @@
 // Reading the radio: handshake, identification, 46 blocks, end; the image changes only at the end.
-#include "core/AllClass.h"
+#include "core/Document.h"
 #include "core/Language.h"
 #include "core/MacType.h"
 #include "core/ShowMsg.h"
@@ -29,7 +29,7 @@ void TReadEngine::Start() {
   ResetAttempt();
   SetOkEnabled(false);
   try {
-    Clock.Pause(LinkTime::StartPause);
+    WaitOrFail(LinkTime::StartPause);
     ClearRx();
     Discard();
     SettleAndHandshake();
@@ -55,9 +55,11 @@ void TReadEngine::Dispatch() {
     return;
   case TPhase::Identify:
     HeadTime->Stop();
+    FRadioCode = ReplyModelCode();
     if (ModelCatalogue.FindByCode(ReplyModelCode())) {
       SetPhase(TPhase::Transfer);
       FBlockAddr = -Frame::BlockSize;
+      NextBlock = 0;
       DataCount = 0;
       RxStart = FRxTotal - FRxArrived;
       Awaited = Frame::IdentLen;
@@ -83,11 +85,12 @@ void TReadEngine::Dispatch() {
       if (FRxBuf[0] != quint8(Frame::Ack)) return;   // the guarding timer decides
       TryTime->Stop();
       LongestAck = int(qMax<qint64>(LongestAck, Clock.Millis() - AckSentAt));
-      FBlockAddr += Frame::BlockSize;
-      if (FBlockAddr == Frame::EndAddr) {
+      if (NextBlock == BlockTotal()) {
         Finish();
         return;
       }
+      FBlockAddr = Addresses.isEmpty() ? NextBlock * Frame::BlockSize : Addresses.at(NextBlock);
+      ++NextBlock;
       WaitAck = false;
       Awaited += Frame::DataLen;
       Send(Frame::BlockCommand(Frame::Read, FBlockAddr), Frame::DataLen);
@@ -126,19 +129,19 @@ void TReadEngine::TailTimeTimer() {
   SetPhase(TPhase::Idle);
   SetPosition(Frame::ProgressMax);
   SetOutcome(TLinkOutcome::Completed);
-  ShowMsg(Messages.Confirmation, Messages.ReadOk, MsgInfo);
-  // Only now does the document change.
-  const QByteArray radio(reinterpret_cast<const char *>(ReadData.data()), Layout::RadioSize);
-  (Document ? *Document : AppState.Document).ApplyRead(radio);
+  // Only now does the document change; a read of some blocks is no memory to apply.
+  TDocument *target = DocumentSet ? Document : &ProgramDocument();
+  if (target && Addresses.isEmpty()) target->ApplyRead(ReadBytes());
   FReadDone = true;
   CloseTime->Start();
-  emit Ended(FOutcome);
+  Announce(Messages.ReadOk);
 }
 
-QByteArray TReadEngine::RadioBytes() const {
-  if (!FReadDone) return QByteArray();
-  return QByteArray(reinterpret_cast<const char *>(ReadData.data()), Layout::RadioSize);
+QByteArray TReadEngine::ReadBytes() const {
+  return QByteArray(reinterpret_cast<const char *>(ReadData.data()), qMin(DataCount, int(Layout::RadioSize)));
 }
+
+QByteArray TReadEngine::RadioBytes() const { return FReadDone ? ReadBytes() : QByteArray(); }
 
 void TReadEngine::StopTimers() {
   TLinkEngine::StopTimers();

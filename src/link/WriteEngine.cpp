@@ -1,6 +1,6 @@
 // Writing the radio: identity stamp, handshake, model check, write-time stamp, 46 blocks, end.
-#include "core/AllClass.h"
 #include "core/AppImage.h"
+#include "core/Document.h"
 #include "core/Language.h"
 #include "core/MacType.h"
 #include "core/ShowMsg.h"
@@ -13,29 +13,35 @@ constexpr quint8 PasswordKey = 0x9B;
 constexpr int PasswordAddr = Layout::WireAddress(Layout::RadioPassword);
 }
 
-TModelCheck CheckModel(const QString &code) {
+TModelCheck CheckModel(const QString &code, const TDataModel &data) {
   const TMacType *radio = ModelCatalogue.FindByCode(code);
-  const TMacType *current = AppState.CurrentModel;
+  const TMacType *current = data.Model;
   if (!radio || !current) return TModelCheck::Rejected;
   if (radio->Code == current->Code) return TModelCheck::Same;
   return radio->ChannelCount == current->ChannelCount ? TModelCheck::Related : TModelCheck::Rejected;
 }
 
-QByteArray ScrambleNewPassword() {
-  const QByteArray p = AppState.Image.Bytes(Layout::NewPassword, Layout::PasswordWidth);
+TModelCheck CheckModel(const QString &code) { return CheckModel(code, ProgramDataModel()); }
+
+QByteArray ScrambleNewPassword() { return ScrambleNewPassword(ProgramDocument().Image); }
+
+QByteArray ScrambleNewPassword(const TImage &image) {
+  const QByteArray p = image.Bytes(Layout::NewPassword, Layout::PasswordWidth);
   QByteArray out(p.size(), '\0');
   out[0] = char(quint8(p[0]) ^ PasswordKey);
   for (int k = 1; k < p.size(); ++k) out[k] = char(p[k] ^ p[0]);
   return out;
 }
 
-QString ForceWriteDetails(const QString &radioCode) {
+QString ForceWriteDetails(const QString &radioCode) { return ForceWriteDetails(radioCode, ProgramDataModel()); }
+
+QString ForceWriteDetails(const QString &radioCode, const TDataModel &data) {
   const TMacType *radio = ModelCatalogue.FindByCode(radioCode);
   const QString radioName = radio ? radio->Name : radioCode;
   // One text per line: a language file holds no line breaks.
   return LangText("ForceWriteRadio", "The radio is a %1 (model code %2).").arg(radioName, radioCode) + QLatin1Char('\n') +
          LangText("ForceWriteData", "The data is for a %1 (model code %2), band %3.")
-             .arg(AppState.ModelName, AppState.ModelCode, AppState.BandName) +
+             .arg(data.ModelName, data.ModelCode, data.BandName) +
          QLatin1Char('\n') + LangText("ForceWriteYes", "Yes writes the data into the radio, with the data's model and band.");
 }
 
@@ -57,8 +63,20 @@ QString BrokenWriteText(int accepted, int sent) {
 }
 
 QByteArray WriteBlockData(int addr) {
-  if (addr == PasswordAddr && AppState.NewPassword) return ScrambleNewPassword();
-  return AppState.Image.Bytes(Layout::RadioStart + addr, Frame::BlockSize);
+  return WriteBlockData(ProgramDocument().Image, ProgramDataModel().NewPassword, addr);
+}
+
+QByteArray WriteBlockData(const TImage &image, bool newPassword, int addr) {
+  if (addr == PasswordAddr && newPassword) return ScrambleNewPassword(image);
+  return image.Bytes(Layout::RadioStart + addr, Frame::BlockSize);
+}
+
+TImage &TWriteEngine::Image() const { return (Document ? *Document : ProgramDocument()).Image; }
+
+QByteArray TWriteEngine::SentBytes() const {
+  QByteArray sent;
+  for (int addr = 0; addr < Frame::MemorySize; addr += Frame::BlockSize) sent += WriteBlockData(Image(), Using.NewPassword, addr);
+  return sent;
 }
 
 TWriteEngine::TWriteEngine(TSerialPort &port, TLinkClock &clock, QObject *parent)
@@ -70,9 +88,11 @@ bool TWriteEngine::Show() {
 
 void TWriteEngine::Start() {
   LogStart();
-  StampIdentity();   // a written radio always carries the program's current model and band
+  Using = DataSet ? Data : ProgramDataModel();
+  // A written radio always carries the data's model and band.
+  StampIdentity(Image(), Using.ModelCode, Using.BandCode);
   try {
-    Clock.Pause(LinkTime::StartPause);
+    WaitOrFail(LinkTime::StartPause);
     ResetAttempt();
     Discard();
     SetOkEnabled(false);
@@ -90,19 +110,20 @@ void TWriteEngine::Dispatch() {
     return;
   case TPhase::Identify:
     HeadTime->Stop();
-    switch (CheckModel(ReplyModelCode())) {
+    FRadioCode = ReplyModelCode();
+    switch (CheckModel(ReplyModelCode(), Using)) {
     case TModelCheck::Same:
       GoOn();
       return;
     case TModelCheck::Related: {
       // Another model's radio is never written by a single keypress: No is the default answer.
-      const int answer = ShowMessage(Messages.Modforce, MsgQuestionDefaultNo, ForceWriteDetails(ReplyModelCode()));
+      const int answer = ShowMessage(Messages.Modforce, MsgQuestionDefaultNo, ForceWriteDetails(ReplyModelCode(), Using));
       // The line failed while the question was open: that ends the write, whatever the answer.
       if (HandleHeldLineError() || FInterrupted) return;
       if (answer != MsgYes) {
         // Nothing more happens: no end command, OK stays disabled, the user closes the window.
         SetOutcome(TLinkOutcome::Declined);
-        emit Ended(FOutcome);
+        Announce(QString());
         return;
       }
       GoOn();
@@ -126,7 +147,7 @@ void TWriteEngine::Dispatch() {
       return;
     }
     BlockSent();   // from here on the radio may hold the block, whatever becomes of the line
-    Send(Frame::BlockCommand(Frame::Write, FBlockAddr) + WriteBlockData(FBlockAddr), Frame::AckLen);
+    Send(Frame::BlockCommand(Frame::Write, FBlockAddr) + WriteBlockData(Image(), Using.NewPassword, FBlockAddr), Frame::AckLen);
     TryTime->Start();
     Advance();
     return;
@@ -137,7 +158,7 @@ void TWriteEngine::Dispatch() {
 }
 
 void TWriteEngine::GoOn() {
-  StampWriteTime(NowStampText());
+  StampWriteTime(Image(), NowStampText());
   SetPhase(TPhase::Transfer);
   FBlockAddr = -Frame::BlockSize;
   Send(QByteArray(1, Frame::Ack), Frame::AckLen);
@@ -149,10 +170,9 @@ void TWriteEngine::Finish() {
   SetPhase(TPhase::Idle);
   SetPosition(Frame::ProgressMax);
   SetOutcome(TLinkOutcome::Completed);
-  ShowMessage(Messages.WriteOk, MsgInfo);
   // The bar stays full until the window closes or OK starts another write.
   SetOkEnabled(true);   // the window stays open: OK writes the image again
-  emit Ended(FOutcome);
+  Announce(Messages.WriteOk);
 }
 
 void TWriteEngine::TryTimeTimer() {

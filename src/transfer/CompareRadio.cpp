@@ -16,7 +16,7 @@ QString DocumentKeptText() {
 }
 
 TfCompareRadio::TfCompareRadio(QWidget *parent) : TfReadRadio(parent) {
-  Engine.SetDocument(&Radio);   // the read goes here, not into the program's document
+  Task.SetDocument(&Radio);   // the read goes here, not into the program's document
   // The read window's section translates the buttons; the title and this line are the compare's own.
   lbDocumentKept = AddLine("lbDocumentKept", true);
   FormTranslated();

@@ -202,7 +202,7 @@ bool TfFleet::StartRun() {
   if (cbBackup->isChecked()) options.BackupDir = edBackupFolder->text().trimmed();
   options.LogPath = edLog->text().trimmed();
   options.FileName = AppState.Document.FileName;
-  CheckComPort();
+  AppState.ComPort = CheckedComPort(AppState.ComPort);
   options.Port = AppState.ComPort;
   Link.SetPortName(AppState.ComPort);
   auto run = std::make_unique<TFleetRun>(Link, AppState.Document, options);

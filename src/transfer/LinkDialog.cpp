@@ -1,6 +1,8 @@
 #include "transfer/LinkDialog.h"
 #include "ui/DialogButtons.h"
-#include "link/LinkEngine.h"
+#include "link/TransferTask.h"
+#include "core/ShowMsg.h"
+#include "core/AllClass.h"
 #include "core/Language.h"
 #include "ui/TranslateForm.h"
 #include <QHBoxLayout>
@@ -48,47 +50,51 @@ void TLinkDialog::FitHeight() {
   setFixedHeight(qMax(Layout->totalHeightForWidth(width()), Layout->totalMinimumSize().height()));
 }
 
-void TLinkDialog::Attach(TLinkEngine *engine) {
-  Engine = engine;
+void TLinkDialog::Attach(TTransferTask *task) {
+  Task = task;
   connect(btnOk, &QPushButton::clicked, this, &TLinkDialog::btnOkClick);
-  connect(Engine, &TLinkEngine::Changed, this, &TLinkDialog::EngineChanged);
-  connect(Engine, &TLinkEngine::CloseRequested, this, &QDialog::reject);
+  connect(Task, &TTransferTask::Progress, this, [this](const TTransferProgress &p) {
+    pBar->setValue(p.Position);
+    FollowTask();
+  });
+  connect(Task, &TTransferTask::Finished, this, &TLinkDialog::TaskFinished);
+  connect(Task, &TTransferTask::CloseRequested, this, &QDialog::reject);
+  connect(Task, &TTransferTask::Stopped, this, [this] {
+    if (FInterrupting) emit Stopped();
+  });
 }
 
 bool TLinkDialog::Interrupt() {
-  if (FInterrupting) return AllStopped();
+  if (FInterrupting) return !Task || !Task->Interrupting();
   FInterrupting = true;
-  const QList<TLinkEngine *> engines = Engines();
-  // Every engine is told before any is asked whether it has stopped: one that stops at once
-  // must not pass for the whole window.
-  for (TLinkEngine *engine : engines) engine->Interrupt();
-  for (TLinkEngine *engine : engines)
-    connect(engine, &TLinkEngine::Stopped, this, [this] {
-      if (AllStopped()) emit Stopped();
-    });
-  return AllStopped();
+  return !Task || Task->Interrupt();
 }
 
-QList<TLinkEngine *> TLinkDialog::Engines() { return Engine ? QList<TLinkEngine *>{Engine} : QList<TLinkEngine *>{}; }
+void TLinkDialog::FollowTask() {
+  btnOk->setEnabled(Task->CanStart());
+}
 
-bool TLinkDialog::AllStopped() {
-  for (const TLinkEngine *engine : Engines())
-    if (engine->Interrupting()) return false;
-  return true;
+void TLinkDialog::TaskFinished(const TTransferOutcome &outcome) {
+  FollowTask();
+  ShowOutcome(outcome.LinkText());
+  if (!outcome.Message.isEmpty()) ShowMsg(Messages.Confirmation, outcome.Message, MsgInfo, outcome.Details);
 }
 
 void TLinkDialog::btnOkClick() {
-  if (Engine) Engine->Start();
+  ShowOutcome(QString());   // a new attempt: the last one's line goes
+  if (Task) Task->Start();
 }
 
 void TLinkDialog::ShowTarget() {
-  if (Engine) lbPort->setText(LangText("LinkPort", "Port: %1").arg(Engine->Where()));
+  if (Task) lbPort->setText(LangText("LinkPort", "Port: %1").arg(Task->Where()));
 }
 
 void TLinkDialog::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);
   if (Shown) return;
   Shown = true;
+  // The program's port, as chosen when the window opens.
+  if (Task) Task->SetPortName(AppState.ComPort);
   ShowTarget();
   FitHeight();
   // After the window is on screen: opening the port may show a message.
@@ -99,13 +105,7 @@ void TLinkDialog::FormShow() {
   TranslateIfSelected(this, true);
   FormTranslated();
   pBar->setMaximum(Frame::ProgressMax);
-  if (Engine) Engine->Show();
-}
-
-void TLinkDialog::EngineChanged() {
-  pBar->setValue(Engine->Position());
-  btnOk->setEnabled(Engine->OkEnabled());
-  ShowOutcome(Engine->OutcomeText());   // empty again once a new attempt starts
+  if (Task && Task->Open()) FollowTask();
 }
 
 void TLinkDialog::ShowOutcome(const QString &text) {
@@ -115,7 +115,7 @@ void TLinkDialog::ShowOutcome(const QString &text) {
 }
 
 void TLinkDialog::done(int result) {
-  if (Engine) Engine->ClosePort();
+  if (Task) Task->Close();
   FormClose();
   QDialog::done(result);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the read and write windows share: a progress bar, OK and Cancel, the serial port
-// component and an engine that runs the transfer. Above the bar the port the transfer uses;
-// below it how the last attempt ended.
+// component and the transfer task the window presents. Above the bar the port the transfer
+// uses; below it how the last attempt ended.
 #include "link/LinkClock.h"
 #include "link/SerialPort.h"
 #include <QDialog>
@@ -10,7 +10,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
-class TLinkEngine;
+class TTransferTask;
+struct TTransferOutcome;
 
 class TLinkDialog : public QDialog {
   Q_OBJECT
@@ -21,9 +22,8 @@ public:
   QLabel *lbPort = nullptr;      // the port and its device
   QLabel *lbOutcome = nullptr;   // how the last attempt ended; empty before and during one
   TPosixSerialPort myPort;
-  // The program is being ended: every engine of the window stops after its frame in flight and
-  // closes the port (TLinkEngine::Interrupt); Stopped follows once all have. True when they
-  // already have.
+  // The program is being ended: the window's task stops after its frame in flight and closes
+  // the port (TTransferTask::Interrupt); Stopped follows once it has. True when it already has.
   bool Interrupt();
   bool Interrupting() const { return FInterrupting; }
 
@@ -31,14 +31,15 @@ signals:
   void Stopped();
 
 protected:
-  virtual QList<TLinkEngine *> Engines();   // every engine the window runs
   TLinkDialog(QWidget *parent, const QString &name, const QString &caption);
-  void Attach(TLinkEngine *engine);   // the derived window's engine, built on myPort and LinkClock
+  void Attach(TTransferTask *task);   // the derived window's task, built on myPort and LinkClock
   void showEvent(QShowEvent *event) override;
   void done(int result) override;     // FormClose: the port closes, nothing is sent
   virtual void FormClose() {}
-  virtual void btnOkClick();          // starts the engine; the write window may run more first
+  virtual void btnOkClick();          // starts the task
   virtual void ShowTarget();          // fills the lines above the bar as the window is shown
+  // The task ended: the outcome line, then its message box. A derived window adds its lines.
+  virtual void TaskFinished(const TTransferOutcome &outcome);
   // After the language file has translated the window: a window that borrows another's
   // section (Compare With Radio uses the read window's) puts back its own texts here.
   virtual void FormTranslated() {}
@@ -46,15 +47,14 @@ protected:
   QLabel *AddLine(const char *name, bool aboveBar);
   void FitHeight();                   // the width is fixed; the height follows the lines
   void ShowOutcome(const QString &text);
+  void FollowTask();                  // the bar and OK as the task stands
   QVBoxLayout *Layout = nullptr;
 
   TRealLinkClock LinkClock;
 
 private:
   void FormShow();
-  void EngineChanged();
-  bool AllStopped();
-  TLinkEngine *Engine = nullptr;
+  TTransferTask *Task = nullptr;
   bool Shown = false;
   bool FInterrupting = false;
 };

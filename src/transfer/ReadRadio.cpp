@@ -3,7 +3,7 @@
 
 TfReadRadio::TfReadRadio(QWidget *parent)
     : TLinkDialog(parent, QStringLiteral("fReadRadio"), QStringLiteral("Read data From radio")),
-      Engine(myPort, LinkClock) {
-  Engine.SetDocument(&AppState.Document);   // a completed read replaces the program's document
-  Attach(&Engine);
+      Task(myPort, LinkClock) {
+  Task.SetDocument(&AppState.Document);   // a completed read replaces the program's document
+  Attach(&Task);
 }

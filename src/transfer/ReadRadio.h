@@ -1,15 +1,15 @@
 #pragma once
 // Read data From radio
 #include "transfer/LinkDialog.h"
-#include "link/LinkEngine.h"
+#include "link/TransferTask.h"
 
 class TfReadRadio : public TLinkDialog {
   Q_OBJECT
 public:
   explicit TfReadRadio(QWidget *parent = nullptr);
   bool ReadDone = false;   // the read completed and the image was replaced
-  TReadEngine Engine;
+  TReadTask Task;
 
 protected:
-  void FormClose() override { ReadDone = Engine.ReadDone(); }
+  void FormClose() override { ReadDone = Task.ReadDone(); }
 };

@@ -102,3 +102,5 @@ void TfSetPort::btnOKClick() {
     if (cxPortN[i]->isChecked()) AppState.ComPort = PortName(i + 1);
   accept();
 }
+
+void CheckComPort(QStringList *list) { AppState.ComPort = CheckedComPort(AppState.ComPort, list); }

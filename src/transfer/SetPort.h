@@ -1,6 +1,7 @@
 #pragma once
 // Communication Port
 #include <QDialog>
+#include <QStringList>
 
 class QComboBox;
 class QGroupBox;
@@ -29,3 +30,6 @@ private:
   void FormShow();
   void btnOKClick();
 };
+
+// The program's start-up port check (CheckedComPort on AppState.ComPort).
+void CheckComPort(QStringList *list = nullptr);

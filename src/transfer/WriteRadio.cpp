@@ -1,6 +1,5 @@
 #include "transfer/WriteRadio.h"
 #include "core/AllClass.h"
-#include "core/Compare.h"
 #include "core/Language.h"
 #include "core/SafeWrite.h"
 #include "core/ShowMsg.h"
@@ -14,10 +13,13 @@
 
 TfWriteRadio::TfWriteRadio(QWidget *parent)
     : TLinkDialog(parent, QStringLiteral("fWriteRadio"), QStringLiteral("Write data to radio")),
-      Engine(myPort, LinkClock), BackupEngine(BackupPort, LinkClock), VerifyEngine(VerifyPort, LinkClock) {
-  Attach(&Engine);
-  BackupEngine.SetDocument(&Backup);        // neither read touches the program's document
-  VerifyEngine.SetDocument(&ReadBack);
+      Task(myPort, ReadPort, LinkClock) {
+  Task.SetDocument(&AppState.Document);   // the program's document, with its current model and band
+  // Another model's radio is never written by a single keypress: No is the default answer.
+  Task.SetForceQuestion([](const QString &, const QString &details) {
+    return ShowMsg(Messages.Confirmation, Messages.Modforce, MsgQuestionDefaultNo, details) == MsgYes;
+  });
+  Attach(&Task);
   cbBackup = new QCheckBox(QStringLiteral("Back &up the radio first"), this);
   cbBackup->setObjectName(QStringLiteral("cbBackup"));
   cbVerify = new QCheckBox(QStringLiteral("&Verify after writing"), this);
@@ -35,15 +37,7 @@ TfWriteRadio::TfWriteRadio(QWidget *parent)
   setTabOrder(cbVerify, btnOk);
   setTabOrder(btnOk, btnCancel);
   FitHeight();
-  FollowProgress(BackupEngine);
-  FollowProgress(VerifyEngine);
-  connect(&BackupEngine, &TLinkEngine::Ended, this, &TfWriteRadio::BackupEnded);
-  connect(&Engine, &TLinkEngine::Ended, this, &TfWriteRadio::WriteEnded);
-  connect(&VerifyEngine, &TLinkEngine::Ended, this, &TfWriteRadio::VerifyEnded);
-}
-
-void TfWriteRadio::FollowProgress(TLinkEngine &engine) {
-  connect(&engine, &TLinkEngine::Changed, this, [this, &engine] { pBar->setValue(engine.Position()); });
+  connect(&Task, &TTransferTask::StepEnded, this, &TfWriteRadio::StepEnded);
 }
 
 void TfWriteRadio::ShowTarget() {
@@ -66,77 +60,43 @@ void TfWriteRadio::ShowTarget() {
 void TfWriteRadio::btnOkClick() {
   ShowOutcome(QString());   // the backup's read may come before the write starts
   QString error;
-  if (!SaveSafeWriteOptions({cbBackup->isChecked(), cbVerify->isChecked()}, &error))
-    lbSafeWrite->setText(error);
-  VerifyPending = cbVerify->isChecked();
-  Verified = false;
-  if (!cbBackup->isChecked()) {
-    Engine.Start();
-    return;
+  const bool saved = SaveSafeWriteOptions({cbBackup->isChecked(), cbVerify->isChecked()}, &error);
+  Task.SetBackupFolder(cbBackup->isChecked() ? BackupFolder() : QString());
+  Task.SetVerify(cbVerify->isChecked());
+  QStringList lines;
+  if (!saved) lines << error;
+  if (cbBackup->isChecked()) {
+    btnOk->setEnabled(false);
+    lines << LangText("BackupReading", "Reading the radio for a backup...");
   }
-  // The radio's contents are saved before anything is sent; without a backup, no write.
-  btnOk->setEnabled(false);
-  lbSafeWrite->setText(LangText("BackupReading", "Reading the radio for a backup..."));
-  Engine.ClosePort();
-  if (BackupEngine.Show()) BackupEngine.Start();
+  ShowSafeWrite(lines);
+  Task.Start();
 }
 
-void TfWriteRadio::FormClose() {
-  BackupEngine.ClosePort();
-  VerifyEngine.ClosePort();
+void TfWriteRadio::ShowSafeWrite(const QStringList &lines) {
+  lbSafeWrite->setText(lines.join(QLatin1Char('\n')));
+  FitHeight();
 }
 
-QList<TLinkEngine *> TfWriteRadio::Engines() { return {&Engine, &BackupEngine, &VerifyEngine}; }
-
-void TfWriteRadio::BackupEnded(TLinkOutcome outcome) {
-  BackupEngine.ClosePort();
-  if (Interrupting()) return;   // the program is ending: no write follows
-  const auto refuse = [this](const QString &why) {
-    lbSafeWrite->setText(why);
-    ShowMsg(Messages.Confirmation, why, MsgInfo);
-    if (Engine.Show()) btnOk->setEnabled(true);
-  };
-  if (outcome != TLinkOutcome::Completed) return refuse(LangText("BackupFailed", "No backup of the radio: nothing written."));
-  QString error;
-  const QString path = SaveBackup(BackupFolder(), Backup, &error);
-  if (path.isEmpty()) return refuse(LangText("BackupNotSaved", "%1. Nothing written.").arg(error));
-  BackupPath = path;
-  lbSafeWrite->setText(LangText("BackupSaved", "Radio backed up to %1").arg(QDir::toNativeSeparators(path)));
-  // The backup's read used the port; the write opens it again and starts.
-  if (Engine.Show()) Engine.Start();
-}
-
-void TfWriteRadio::WriteEnded(TLinkOutcome outcome) {
-  if (outcome != TLinkOutcome::Completed || !VerifyPending || Interrupting()) return;
-  VerifyPending = false;
-  // What was sent, block by block: the image as the write stamped it.
-  Sent.clear();
-  for (int addr = 0; addr < Frame::MemorySize; addr += Frame::BlockSize) Sent += WriteBlockData(addr);
-  btnOk->setEnabled(false);
-  Engine.ClosePort();
-  if (VerifyEngine.Show()) VerifyEngine.Start();
-}
-
-void TfWriteRadio::VerifyEnded(TLinkOutcome outcome) {
-  VerifyEngine.ClosePort();
-  if (Interrupting()) return;
-  QString text, details;
-  if (outcome != TLinkOutcome::Completed) {
-    text = LangText("VerifyReadFailed", "The write completed, but reading it back failed: it is not verified.");
-  } else {
-    const std::vector<TBlockDifference> differences = CompareBlocks(Sent, VerifyEngine.RadioBytes());
-    Verified = differences.empty();
-    if (Verified) {
-      text = LangText("VerifyOk", "Verified: the radio holds what was written.");
-    } else {
-      text = LangText("VerifyFailed", "Verify failed: %1 of %2 blocks read back differ from what was written.")
-                 .arg(differences.size())
-                 .arg(Frame::BlockCount);
-      for (const TBlockDifference &d : differences) details += BlockDifferenceText(d) + '\n';
-    }
+void TfWriteRadio::StepEnded(TTransferStep step) {
+  // Each step in a line of its own; the one message comes at the end.
+  QStringList lines;
+  if (!Task.Outcome().BackupPath.isEmpty()) lines << Task.Outcome().BackupText();
+  if (step == TTransferStep::Write) {
+    ShowOutcome(Task.Outcome().LinkText());
+    lines << LangText("VerifyReading", "Reading the radio back to verify...");
   }
-  const QString shown = BackupPath.isEmpty() ? text : lbSafeWrite->text() + '\n' + text;
-  lbSafeWrite->setText(shown);
-  ShowMsg(Messages.Confirmation, text, MsgInfo, details);
-  if (Engine.Show()) btnOk->setEnabled(true);   // the port back for another write
+  ShowSafeWrite(lines);
+}
+
+void TfWriteRadio::TaskFinished(const TTransferOutcome &outcome) {
+  QStringList lines;
+  for (const QString &line : {outcome.BackupText(), outcome.VerifyText()})
+    if (!line.isEmpty()) lines << line;
+  if (!lines.isEmpty() || cbBackup->isChecked() || cbVerify->isChecked()) ShowSafeWrite(lines);
+  // A backup or a verify read used the port: it comes back for another write.
+  const bool reopen = !myPort.IsOpen() && !Interrupting() && outcome.Result != TLinkOutcome::PortError;
+  TLinkDialog::TaskFinished(outcome);
+  if (reopen && isVisible()) Task.Open();
+  FollowTask();
 }

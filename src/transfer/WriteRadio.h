@@ -1,8 +1,7 @@
 #pragma once
 // Write data to radio
-#include "core/Document.h"
 #include "transfer/LinkDialog.h"
-#include "link/LinkEngine.h"
+#include "link/TransferTask.h"
 
 class QCheckBox;
 class QLabel;
@@ -11,33 +10,25 @@ class TfWriteRadio : public TLinkDialog {
   Q_OBJECT
 public:
   explicit TfWriteRadio(QWidget *parent = nullptr);
-  TWriteEngine Engine;
+  // The reads' port, made before the task: an engine takes every byte its port receives, so
+  // the backup and verify reads have one of their own; the device is opened by one at a time.
+  TPosixSerialPort ReadPort;
+  // The write, with the backup before it and the verify after it when chosen.
+  TSafeWriteTask Task;
   // Beside the plain write, both off unless chosen before (kept in the settings file): read and
   // save the radio first, into BackupFolder(); read it back afterwards and compare.
   QCheckBox *cbBackup = nullptr;
   QCheckBox *cbVerify = nullptr;
-  QLabel *lbSafeWrite = nullptr;   // the backup's path and the verify result
+  QLabel *lbSafeWrite = nullptr;   // the backup's path and the verify result, a line each
   QLabel *lbData = nullptr;        // the model and band written
   QLabel *lbFile = nullptr;        // the data file the data came from, or none
-  QString BackupPath;              // the last backup saved
-  bool Verified = false;           // the last verify found the radio holding what was sent
 
 protected:
   void btnOkClick() override;
   void ShowTarget() override;
-  void FormClose() override;
-  QList<TLinkEngine *> Engines() override;
+  void TaskFinished(const TTransferOutcome &outcome) override;
 
 private:
-  void BackupEnded(TLinkOutcome outcome);
-  void WriteEnded(TLinkOutcome outcome);
-  void VerifyEnded(TLinkOutcome outcome);
-  void FollowProgress(TLinkEngine &engine);
-  // Each read has a port of its own (an engine takes every byte its port receives); the
-  // device is opened by one of them at a time.
-  TPosixSerialPort BackupPort, VerifyPort;
-  TReadEngine BackupEngine, VerifyEngine;
-  TDocument Backup, ReadBack;
-  QByteArray Sent;
-  bool VerifyPending = false;
+  void StepEnded(TTransferStep step);
+  void ShowSafeWrite(const QStringList &lines);
 };

@@ -6,6 +6,7 @@
 #include "image/ImageRoutines.h"
 #include "link/FleetLink.h"
 #include "link/FleetRun.h"
+#include "link/TransferTask.h"
 #include <QtTest>
 
 Q_DECLARE_METATYPE(TFleetSerialMode)
@@ -43,8 +44,13 @@ struct TRow {
       return reply;
     };
     Link.SetDevice(QStringLiteral("/dev/fake"));
-    Link.Await = [this](TLinkEngine &engine) {
-      return Clock.RunUntil([&] { return engine.Outcome() != TLinkOutcome::Running; });
+    Link.Runner = [this](TTransferTask &task) {
+      bool finished = false;
+      QObject::connect(&task, &TTransferTask::Finished, [&finished] { finished = true; });
+      task.Start();
+      Clock.RunUntil([&] { return finished; });
+      task.Close();
+      return task.Outcome();
     };
     // The programming: another pattern than any radio holds, with a serial number of its own.
     AppState.Image.SetBytes(Layout::RadioStart, Radio("6405", "FILESERIAL", 3));

@@ -9,6 +9,9 @@
 #include "image/ImageRoutines.h"
 #include "link/LinkEngine.h"
 #include "link/LinkLog.h"
+#include "link/TransferTask.h"
+#include "core/Document.h"
+#include <QSignalSpy>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(TLinkOutcome)
@@ -102,6 +105,8 @@ Q_DECLARE_METATYPE(TSetup)
 Q_DECLARE_METATYPE(TDrop)
 Q_DECLARE_METATYPE(TRadioFaults)
 Q_DECLARE_METATYPE(TFakePort::TSplit)
+Q_DECLARE_METATYPE(TTransferStep)
+Q_DECLARE_METATYPE(TVerifyResult)
 
 class TstLinkEngine : public QObject {
   Q_OBJECT
@@ -131,6 +136,10 @@ private slots:
   void BrokenWriteSaysWhatRadioHolds();
   void ScrambleNewPassword();
   void LinkLogKeepsStartAndEnd();
+  void TasksShowNoMessage_data();
+  void TasksShowNoMessage();
+  void SafeWriteTask_data();
+  void SafeWriteTask();
   void FuzzFindingsStayMended_data();
   void FuzzFindingsStayMended();
 };
@@ -920,6 +929,170 @@ void TstLinkEngine::FuzzFindingsStayMended() {
   QFETCH(QByteArray, script);
   const QString broken = ScriptedLine::RunLineScript(script);
   QVERIFY2(broken.isEmpty(), qPrintable(broken));
+}
+
+// The tasks: what the engines did, told in the outcome, with no message box; the force question
+// goes to the caller's callback; a write sends and stamps the document it is given.
+void TstLinkEngine::TasksShowNoMessage_data() {
+  QTest::addColumn<QString>("task");   // read, blocks, write
+  QTest::addColumn<QByteArray>("radioCode");
+  QTest::addColumn<int>("force");      // the callback's answer: -1 none given, 0 No, 1 Yes
+  QTest::addColumn<TLinkOutcome>("outcome");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("read") << "read" << QByteArray("6405") << -1 << TLinkOutcome::Completed << "ReadOk";
+  QTest::newRow("read of the serial number's blocks") << "blocks" << QByteArray("6405") << -1 << TLinkOutcome::Completed << "ReadOk";
+  QTest::newRow("read of an unknown model") << "read" << QByteArray("9999") << -1 << TLinkOutcome::ModelRefused << "ModError";
+  QTest::newRow("write") << "write" << QByteArray("6405") << -1 << TLinkOutcome::Completed << "WriteOk";
+  QTest::newRow("write, other model, no callback") << "write" << QByteArray("5405") << -1 << TLinkOutcome::Declined << "";
+  QTest::newRow("write, other model, No") << "write" << QByteArray("5405") << 0 << TLinkOutcome::Declined << "";
+  QTest::newRow("write, other model, Yes") << "write" << QByteArray("5405") << 1 << TLinkOutcome::Completed << "WriteOk";
+  QTest::newRow("write, silent radio") << "write" << QByteArray() << -1 << TLinkOutcome::NoAnswer << "ComError";
+}
+
+void TstLinkEngine::TasksShowNoMessage() {
+  QFETCH(QString, task);
+  QFETCH(QByteArray, radioCode);
+  QFETCH(int, force);
+  QFETCH(TLinkOutcome, outcome);
+  QFETCH(QString, message);
+  TRadioFaults faults;
+  faults.Silent = radioCode.isEmpty();
+  if (!radioCode.isEmpty()) faults.ModelCode = radioCode;
+  TRig rig(faults, PatternMemory(radioCode == "5405" ? "5405" : "6405", radioCode == "5405" ? 242 : 244));
+  const QByteArray radioBefore = rig.Radio.Memory;
+  const TImage programBefore = AppState.Image;
+  std::unique_ptr<TTransferTask> t;
+  TDocument data;   // the write's document, beside the program's
+  data.Image = AppState.Image;
+  data.Image.SetBytes(Layout::RadioStart, PatternMemory("5405", 242));
+  QStringList asked;
+  if (task == "write") {
+    auto *write = new TWriteTask(rig.Port, rig.Clock);
+    write->SetDocument(&data);
+    write->SetDataModel(ProgramDataModel());
+    if (force >= 0)
+      write->SetForceQuestion([&](const QString &code, const QString &details) {
+        asked << code << details;
+        return force == 1;
+      });
+    t.reset(write);
+  } else {
+    auto *read = new TReadTask(rig.Port, rig.Clock);
+    if (task == "blocks") read->SetBlocks({336, 344});
+    t.reset(read);
+  }
+  t->SetDevice(QStringLiteral("/dev/fake"));
+  QSignalSpy finished(t.get(), &TTransferTask::Finished);
+  TTransferProgress last;
+  connect(t.get(), &TTransferTask::Progress, [&](const TTransferProgress &p) { last = p; });
+  t->Start();
+  QVERIFY(rig.Clock.RunUntil([&] { return !finished.isEmpty(); }));
+  rig.Clock.RunFor(2000);
+
+  QVERIFY(rig.Msgs.Calls.empty());   // the caller presents the outcome
+  const TTransferOutcome &o = t->Outcome();
+  QCOMPARE(finished.size(), 1);
+  QCOMPARE(o.Result, outcome);
+  QCOMPARE(o.Message, message.isEmpty() ? QString() : Text(message));
+  QCOMPARE(o.Where, QString("/dev/fake"));
+  QCOMPARE(o.RadioModelCode, QString::fromLatin1(radioCode));
+  QCOMPARE(asked.size(), force >= 0 ? 2 : 0);
+  if (!asked.isEmpty()) QVERIFY2(asked[1].contains("(model code 5405)"), qPrintable(asked[1]));
+  QCOMPARE(o.Text(), LinkOutcomeText(task == "write", outcome, QString::fromLatin1(radioCode), o.BlocksAccepted, o.BlocksSent));
+  qint64 sent = 0;
+  for (const QByteArray &f : rig.Frames()) sent += f.size();
+  QCOMPARE(last.BytesSent, sent);
+  if (task == "blocks") {
+    // Identification, the two blocks, the end; no document changes.
+    QList<QByteArray> frames = HandshakeFrames();
+    frames << Frame::BlockCommand(Frame::Read, 336) << One(Frame::Ack) << Frame::BlockCommand(Frame::Read, 344)
+           << One(Frame::Ack) << One(Frame::End);
+    QCOMPARE(rig.Frames(), frames);
+    QCOMPARE(o.RadioBytes, radioBefore.mid(336, 16));
+    QCOMPARE(last.BlockTotal, 2);
+  } else if (task == "read") {
+    QCOMPARE(o.RadioBytes, outcome == TLinkOutcome::Completed ? radioBefore : QByteArray());
+  }
+  QVERIFY(AppState.Image == programBefore);   // a task writes into the documents it is given only
+  if (task == "write" && outcome == TLinkOutcome::Completed) {
+    QCOMPARE(rig.Radio.Memory, data.Image.Bytes(Layout::RadioStart, Layout::RadioSize));
+    QCOMPARE(o.SentBytes, rig.Radio.Memory);
+    QCOMPARE(rig.Radio.Memory.mid(321, 4), QByteArray("6405"));   // stamped with the data's model
+    QCOMPARE(o.BlocksAccepted, Frame::BlockCount);
+    QCOMPARE(last.Blocks, Frame::BlockCount);
+  } else if (task == "write") {
+    QCOMPARE(rig.Radio.Memory, radioBefore);
+  }
+}
+
+// Backup, write, verify, written once: each step only after the one before it; one message at
+// the end; the backup on disk; the verify's finding.
+void TstLinkEngine::SafeWriteTask_data() {
+  QTest::addColumn<TRadioFaults>("faults");
+  QTest::addColumn<bool>("backup");
+  QTest::addColumn<bool>("verify");
+  QTest::addColumn<TTransferStep>("step");
+  QTest::addColumn<TVerifyResult>("verified");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<bool>("written");
+  TRadioFaults none, silent, stopInThird, nakAll;
+  silent.Silent = true;
+  stopInThird.StopAfterBlocks = 10;
+  stopInThird.StopFromSession = 3;
+  nakAll.AckByte = 0x15;
+  nakAll.AckFromBlock = 40;   // the last blocks are refused but the write goes on to its end
+  QTest::newRow("backup, write, verify") << none << true << true << TTransferStep::Verify << TVerifyResult::Verified
+                                         << "Verified: the radio holds what was written." << true;
+  QTest::newRow("write and verify") << none << false << true << TTransferStep::Verify << TVerifyResult::Verified
+                                    << "Verified: the radio holds what was written." << true;
+  QTest::newRow("backup and write") << none << true << false << TTransferStep::Write << TVerifyResult::NotAsked
+                                    << Messages.WriteOk << true;
+  QTest::newRow("silent radio: no backup, nothing written") << silent << true << true << TTransferStep::Backup
+                                                            << TVerifyResult::NotAsked << "No backup of the radio: nothing written." << false;
+  QTest::newRow("read-back fails") << stopInThird << true << true << TTransferStep::Verify << TVerifyResult::ReadBackFailed
+                                   << "The write completed, but reading it back failed: it is not verified." << true;
+}
+
+void TstLinkEngine::SafeWriteTask() {
+  QFETCH(TRadioFaults, faults);
+  QFETCH(bool, backup);
+  QFETCH(bool, verify);
+  QFETCH(TTransferStep, step);
+  QFETCH(TVerifyResult, verified);
+  QFETCH(QString, message);
+  QFETCH(bool, written);
+  TRig rig(faults);
+  TFakePort readPort(rig.Clock);
+  readPort.Radio = rig.Port.Radio;
+  const QByteArray radioBefore = rig.Radio.Memory;
+  TSafeWriteTask task(rig.Port, readPort, rig.Clock);
+  task.SetDevice(QStringLiteral("/dev/fake"));
+  task.SetDocument(&AppState.Document);
+  task.SetBackupFolder(backup ? rig.State.Path("backups") : QString());
+  task.SetVerify(verify);
+  QSignalSpy finished(&task, &TTransferTask::Finished);
+  task.Start();
+  QVERIFY(rig.Clock.RunUntil([&] { return !finished.isEmpty(); }));
+  rig.Clock.RunFor(5000);
+
+  QVERIFY(rig.Msgs.Calls.empty());
+  QCOMPARE(finished.size(), 1);
+  const TTransferOutcome &o = task.Outcome();
+  QCOMPARE(o.Step, step);
+  QCOMPARE(o.Verify, verified);
+  QCOMPARE(o.Message, message);
+  QCOMPARE(o.Succeeded(), verified == TVerifyResult::Verified || (written && !verify));
+  QCOMPARE(rig.Radio.Memory == radioBefore, !written);
+  if (written) QCOMPARE(o.SentBytes, ImageRadioPart());
+  const QStringList backups = QDir(rig.State.Path("backups")).entryList({"*.dat"}, QDir::Files);
+  QCOMPARE(backups.size(), backup && written ? 1 : 0);
+  if (!backups.isEmpty()) {
+    QCOMPARE(o.BackupPath, rig.State.Path("backups/") + backups.first());
+    QCOMPARE(ReadFile(o.BackupPath).mid(16, 368), radioBefore);
+    QVERIFY(o.Text().startsWith(o.BackupText()));
+  }
+  QVERIFY2(o.Text().endsWith(step == TTransferStep::Backup ? LinkOutcomeText(false, TLinkOutcome::NoAnswer, {}, 0, 0) : message),
+           qPrintable(o.Text()));
 }
 
 QTEST_GUILESS_MAIN(TstLinkEngine)

@@ -249,7 +249,7 @@ void TstLinkPort::StartUpCheck() {
     WritePortOverrides({{7, "/dev/no-such-port"}});
   AppState.ComPort = stored;
   QStringList list;
-  CheckComPort(&list);
+  AppState.ComPort = CheckedComPort(AppState.ComPort, &list);
   QCOMPARE(list, anyPresent ? QStringList({"COM1", "COM4", "COM25"}) : QStringList());
   QCOMPARE(AppState.ComPort, after);
   QStringList appended{"X"};

@@ -5,7 +5,8 @@
 #include "core/Language.h"
 #include "core/MacType.h"
 #include "core/Settings.h"
-#include "link/LinkEngine.h"
+#include "link/LinkLog.h"
+#include "link/TransferTask.h"
 #include "transfer/CompareRadio.h"
 #include "transfer/ReadRadio.h"
 #include "transfer/SetPort.h"
@@ -41,6 +42,7 @@ private slots:
   void PortDialog_data();
   void PortDialog();
   void ReadWindow();
+  void WindowAnswersWhileLineIsQuiet();
   void CompareWindow();
   void ReadWindowAndCommandLineAgree();
   void WriteWindow();
@@ -170,6 +172,48 @@ void TstLinkWindows::ReadWindow() {
   QCOMPARE(AppState.ModelCode, QString("5405"));
 }
 
+// The link's pauses are waits: while the read waits 2.5 s before it reports a silent radio, the
+// window repaints, a timer fires, and Cancel closes the window at once, with no message after.
+void TstLinkWindows::WindowAnswersWhileLineIsQuiet() {
+  TFreshState state;
+  TMsgScript msgs;
+  TPty pty;   // nobody answers on its far end
+  WritePortOverrides({{3, pty.Device}});
+  AppState.ComPort = "COM3";
+  TfReadRadio d;
+  struct TPaints : QObject {
+    int Count = 0;
+    bool eventFilter(QObject *, QEvent *e) override {
+      if (e->type() == QEvent::Paint) ++Count;
+      return false;
+    }
+  } paints;
+  d.installEventFilter(&paints);
+  d.show();
+  QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
+  int ticks = 0, paintsBefore = -1;
+  bool hiddenAtOnce = false;
+  QTimer tick;
+  connect(&tick, &QTimer::timeout, this, [&] {
+    // In the pause: the time-out is logged, its message not yet shown.
+    if (!ProgramLinkLog().Text().contains("no reply in time") || !msgs.Calls.empty() || !d.isVisible()) return;
+    if (++ticks == 1) paintsBefore = paints.Count;
+    d.update();
+    if (ticks == 10 && paints.Count > paintsBefore) {
+      d.btnCancel->click();
+      hiddenAtOnce = !d.isVisible();
+    }
+  });
+  tick.start(20);
+  d.btnOk->click();
+  QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 10000));
+  QTest::qWait(LinkTime::SilencePause);
+  QCOMPARE(ticks, 10);
+  QVERIFY(hiddenAtOnce);
+  QVERIFY(msgs.Calls.empty());   // the window is gone: no ComError for nobody
+  QVERIFY(!d.myPort.IsOpen());
+}
+
 // The read window and the command-line read hand the radio's bytes to the same library routine
 // (TDocument::ApplyRead): one radio gives the same image both ways, settings brought into range.
 void TstLinkWindows::ReadWindowAndCommandLineAgree() {
@@ -200,7 +244,7 @@ void TstLinkWindows::ReadWindowAndCommandLineAgree() {
   d.btnOk->click();
   QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000));
   QVERIFY(d.ReadDone);
-  QCOMPARE(d.Engine.RadioBytes(), memory);   // as the radio sent them
+  QCOMPARE(d.Task.Outcome().RadioBytes, memory);   // as the radio sent them
   QCOMPARE(AppState.Image.Byte(TFunctionByte::VoxLevel), quint8(4));
   QCOMPARE(AppState.Image.Bytes(Layout::RadioStart, DataFileBody), saved.mid(TDataFileHeader::Size));
   QCOMPARE(saved.mid(TDataFileHeader::ModelCode, 4), QByteArray("5405"));
@@ -345,15 +389,16 @@ void TstLinkWindows::WriteWindowSafe() {
     d.show();
     QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
     d.btnOk->click();
-    QVERIFY2(QTest::qWaitFor([&] { return !msgs.Texts().isEmpty() && msgs.Texts().last() == last; }, 30000),
-             qPrintable(msgs.Texts().join(" | ") + " / " + d.lbSafeWrite->text()));
-    QCOMPARE(d.Verified, written && backedUp && switches.isEmpty());
+    QVERIFY2(QTest::qWaitFor([&] { return !msgs.Texts().isEmpty(); }, 30000), qPrintable(d.lbSafeWrite->text()));
+    QTest::qWait(300);   // no second box follows
+    QCOMPARE(msgs.Texts(), QStringList{last});   // one message at the end, not a box per step
+    QCOMPARE(d.Task.Outcome().Verify == TVerifyResult::Verified, written && backedUp && switches.isEmpty());
     const QStringList backups = QDir(state.Path("data/zl6405s/backups")).entryList({"*.dat"}, QDir::Files);
     QCOMPARE(backups.size(), backedUp ? 1 : 0);
     if (backedUp) {
-      QCOMPARE(d.BackupPath, state.Path("data/zl6405s/backups/") + backups.first());
+      QCOMPARE(d.Task.Outcome().BackupPath, state.Path("data/zl6405s/backups/") + backups.first());
       QVERIFY(d.lbSafeWrite->text().contains(backups.first()));
-      QCOMPARE(ReadFile(d.BackupPath).mid(16, 368), old);
+      QCOMPARE(ReadFile(d.Task.Outcome().BackupPath).mid(16, 368), old);
     }
     d.btnCancel->click();
   }
@@ -460,7 +505,7 @@ void TstLinkWindows::ForceQuestionDefaultsToNo() {
   d.show();
   QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
   d.btnOk->click();
-  QVERIFY(QTest::qWaitFor([&] { return d.Engine.Outcome() != TLinkOutcome::Running; }, 20000));
+  QVERIFY(QTest::qWaitFor([&] { return d.Task.Outcome().Result != TLinkOutcome::Running; }, 20000));
   answer.stop();
   SetMsgHandler(nullptr);
   QCOMPARE(asked, Messages.Modforce);
@@ -468,7 +513,7 @@ void TstLinkWindows::ForceQuestionDefaultsToNo() {
   QVERIFY2(details.contains("ZL-6405s(VHF) (model code 5405)") && details.contains("ZL-6405s(UHF) (model code 6405)"),
            qPrintable(details));
   // Enter answered No: nothing was written, and the window says so.
-  QCOMPARE(d.Engine.Outcome(), TLinkOutcome::Declined);
+  QCOMPARE(d.Task.Outcome().Result, TLinkOutcome::Declined);
   QCOMPARE(d.lbOutcome->text(), QString("Not written: the radio is of another model (model code 5405) and you chose "
                                         "not to force the write; the radio is unchanged."));
   d.btnCancel->click();
