@@ -30,8 +30,9 @@ trap cleanup EXIT
 read_floor() { awk -v b="$1" -v t="$turnaround" 'BEGIN { printf "%.1f", (27 + b * 18 + 1) * 11000 / 2400 + (3 + b * 2) * t + 555 }'; }
 write_floor() { awk -v t="$turnaround" 'BEGIN { printf "%.1f", (27 + 46 * 13 + 1) * 11000 / 2400 + (3 + 46) * t + 555 }'; }
 
-# The blocks the run reads before a write: the whole radio for a backup, else the identity.
-identity_blocks=${FLEET_IDENTITY_BLOCKS:-46}
+# The blocks the run reads before a write: the whole radio for a backup, else the identity (the
+# serial number's two blocks and the write time's).
+identity_blocks=3
 
 "$bin/zl6405s-cli" new -o "$tmp/prog.dat" >/dev/null
 
