@@ -71,6 +71,7 @@ int CmdWrite(const TCommandArgs &args);
 int CmdExport(const TCommandArgs &args);
 int CmdImport(const TCommandArgs &args);
 int CmdDiff(const TCommandArgs &args);
+int CmdFleet(const TCommandArgs &args);
 // A full read of the radio on port (empty and not given: the default port) into document;
 // nothing is written to the radio. ExitOk, or the failure's status with its message printed.
 int ReadRadioInto(const QString &port, bool portGiven, TDocument &document, QString *where);

@@ -45,6 +45,16 @@ const TCommand Commands[] = {
      "      MODEL-SERIAL-YYYYMMDD-HHMMSS.dat; when that read or save fails, nothing is written. --verify reads\n"
      "      the radio back after the write and compares it, block by block, with what was sent; a difference,\n"
      "      or a read-back that fails, exits with 7."},
+    {"fleet", CmdFleet, true, "--port= --count= --keep-serial --serial= --backup= --log= --force",
+     "fleet FILE.dat [--port P] [--count N] [--keep-serial | --serial FIRST] [--backup DIR] [--log LOG.csv] [--force]",
+     "Write one data file into a row of radios, one after the other on one port. Before each radio it asks\n"
+     "      on standard error to connect it and press Enter; the end of input (or --count N radios) ends the run.\n"
+     "      Each radio is read, written and read back to verify, and gets one line: number, serial number\n"
+     "      before → after, outcome, seconds. --keep-serial keeps each radio's serial number, --serial FIRST\n"
+     "      numbers the radios from FIRST (its trailing digits count up, keeping their width); without either,\n"
+     "      every radio gets the file's. --backup saves each radio in DIR before it is written (named as by\n"
+     "      write --backup); --log adds a CSV row per radio to LOG.csv. A radio that fails does not end the\n"
+     "      run; the exit status is that of the first failure (0: every radio programmed and verified)."},
     {"diff", CmdDiff, true, "--port=", "diff (FILE | --port NAME|DEVICE) (FILE | --port NAME|DEVICE)",
      "Show the differences between two data files, or a data file and the radio (read in full, nothing\n"
      "      written), field by field; the write time does not count. Exit 0: the same, 1: different."},

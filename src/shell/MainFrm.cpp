@@ -25,6 +25,7 @@
 #include "identity/PassWord.h"
 #include "link/PortList.h"
 #include "transfer/CompareRadio.h"
+#include "transfer/FleetWindow.h"
 #include "transfer/ReadRadio.h"
 #include "transfer/SetPort.h"
 #include "transfer/WriteRadio.h"
@@ -127,6 +128,7 @@ const TEntryDef EntryDefs[] = {
     {&M::nProgram, &M::R1, "R1", "&Read From Radio", "", "Ctrl+R", Cmd::ReadRadio, true},
     {&M::nProgram, &M::W2, "W2", "&Write To Radio", "", "Ctrl+W", Cmd::WriteRadio, true},
     {&M::nProgram, &M::nCompare, "nCompare", "&Compare With Radio...", "", "", Cmd::CompareRadio, true},
+    {&M::nProgram, &M::nFleet, "nFleet", "Program &Several Radios…", "", "", Cmd::FleetRun, true},
     {&M::nProgram, &M::N2, "N2", "-", "", "", 0, true},
     {&M::nSetup, &M::N4, "N4", "&Model Information", "", "", Cmd::Model, true},
     {&M::nSetup, &M::N9, "N9", "-", "", "", 0, true},
@@ -719,6 +721,12 @@ void TfMainFrm::RunCommand(int command) {
       TfDifferences list(d.Differences(), this);
       list.exec();
     }
+    break;
+  }
+  case Cmd::FleetRun: {
+    // The open document is the programming; the run writes copies of it and leaves it as it is.
+    TfFleet d(this);
+    d.exec();
     break;
   }
   case Cmd::Model: ChooseModel(); break;

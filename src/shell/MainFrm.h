@@ -33,7 +33,7 @@ namespace Cmd {
 enum : int {
   New = 1, Open = 2, Save = 3, SaveAs = 4, Print = 5, Preview = 6, ImportList = 7, ExportList = 8,
   ChInfo = 10, ChEdit = 11, KeyFun = 12, VoxFun = 13, OptFun = 14, InfoMsg = 15, PassWord = 16,
-  TestFrequency = 17, EmbeddedMessage = 18, ReadRadio = 20, WriteRadio = 21, CompareRadio = 22,
+  TestFrequency = 17, EmbeddedMessage = 18, ReadRadio = 20, WriteRadio = 21, CompareRadio = 22, FleetRun = 23,
   Model = 30, Port = 31, Language = 32,
   Undo = 40, Redo = 41, FirstRowCommand = 42,   // then one number for each row command in turn
   Cascade = 50, TileHorizontally = 51, TileVertically = 52, ArrangeIcons = 53, CloseAll = 54,
@@ -93,7 +93,7 @@ public:
   QAction *nChInfo, *nChEdit, *D1, *nKey, *nVox, *nOpt, *nInfo, *D5, *P0, *E10, *E11;
   QAction *nUndoLine, *nUndo, *nRedo, *nRowLine;
   QList<QAction *> RowActions;           // the channel table's row commands, in RowCommands order
-  QAction *R1, *W2, *nCompare, *N2;
+  QAction *R1, *W2, *nCompare, *nFleet, *N2;
   QAction *N4, *N9, *C2, *nLanguage;
   QAction *T4, *N8, *nCool, *nBar;
   QAction *nC, *nH, *nV, *npl, *N13, *nCloseAll;

@@ -20,6 +20,7 @@
 #include "image/ImageRoutines.h"
 #include "link/PortList.h"
 #include "transfer/CompareRadio.h"
+#include "transfer/FleetWindow.h"
 #include "transfer/ReadRadio.h"
 #include "transfer/SetPort.h"
 #include "transfer/WriteRadio.h"
@@ -40,6 +41,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyleOptionTitleBar>
+#include <QTableWidget>
 #include <QWindow>
 #include <QTextBrowser>
 #include <QTimer>
@@ -223,6 +225,28 @@ std::function<bool()> TakeHalfWay(const QString &name) {
   };
 }
 
+// Presses a button once the events have been handled: a button whose work runs its own event
+// loop (a fleet run's radio) leaves the script's later steps free to run meanwhile.
+std::function<bool()> PressLater(const char *button) {
+  return [button] {
+    auto *d = Modal<QDialog>();
+    if (!d) return false;
+    QPushButton *b = ButtonOf(d, button);
+    if (!b->isEnabled()) return false;
+    QTimer::singleShot(0, b, &QPushButton::click);
+    return true;
+  };
+}
+// A step that waits for the fleet window, then acts on it once cond holds.
+std::function<bool()> WhenFleet(std::function<bool(TfFleet *)> cond, std::function<void(TfFleet *)> then) {
+  return [cond, then] {
+    auto *d = Modal<TfFleet>();
+    if (!d || !cond(d)) return false;
+    Settle(100);
+    then(d);
+    return true;
+  };
+}
 std::function<bool()> Press(const char *button) {
   return [button] {
     auto *d = Modal<QDialog>();
@@ -288,6 +312,11 @@ public:
                               QStringLiteral("--paced")} + extra);
     if (!Process.waitForStarted(5000) || !Process.waitForReadyRead(5000))
       Fail(QStringLiteral("the virtual radio did not start: ") + Process.errorString());
+  }
+  // A row of radios: the next one on the cable.
+  void Next() {
+    ::kill(pid_t(Process.processId()), SIGUSR2);
+    Process.waitForReadyRead(5000);
   }
   void Stop() {
     if (Process.state() == QProcess::NotRunning) return;
@@ -406,6 +435,29 @@ int main(int argc, char **argv) {
   script.Then(QStringLiteral("Reading Completed"), TakeMessage(QString()));
   script.Then(QStringLiteral("the differences"), Take<TfDifferences>(QStringLiteral("compare"), [](TfDifferences *d) { d->accept(); }));
   script.Run(w, Cmd::CompareRadio);
+  // Programming a row of two radios: the first one half way and done, the second of the other
+  // model (declined), then the summary.
+  radio.Start(sample, {QStringLiteral("--radios"), QStringLiteral("2"), QStringLiteral("--radio-models"), QStringLiteral("6405,5405")});
+  script.Then(QStringLiteral("the fleet window"), PressLater("btnNext"));
+  script.Then(QStringLiteral("the first radio half way"),
+              WhenFleet([](TfFleet *d) { return d->StepShown == TFleetStep::Writing && d->BlocksShown >= 23; },
+                        [](TfFleet *d) { Save(WithTitleBar(d), QStringLiteral("fleet-run")); }));
+  script.Then(QStringLiteral("the first radio done"),
+              WhenFleet([](TfFleet *d) { return !d->Running() && d->twRadios->rowCount() == 1; },
+                        [&radio](TfFleet *d) {
+                          radio.Next();
+                          QTimer::singleShot(0, d->btnNext, &QPushButton::click);
+                        }));
+  script.Then(QStringLiteral("the force question"), TakeMessage(QString(), false, QMessageBox::No));
+  script.Then(QStringLiteral("the second radio done"),
+              WhenFleet([](TfFleet *d) { return !d->Running() && d->twRadios->rowCount() == 2; },
+                        [](TfFleet *d) {
+                          Save(WithTitleBar(d), QStringLiteral("fleet"));
+                          QTimer::singleShot(0, d->btnStop, &QPushButton::click);
+                        }));
+  script.Then(QStringLiteral("the fleet summary"), TakeMessage(QString()));
+  script.Run(w, Cmd::FleetRun);
+
   // What goes wrong: a radio of the other model, a silent radio, a port without its cable.
   radio.Start(sample, {QStringLiteral("--model"), QStringLiteral("5405")});
   script.Then(QStringLiteral("the write window"), Press("btnOk"));

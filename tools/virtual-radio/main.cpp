@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <vector>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -23,9 +24,11 @@
 namespace {
 volatile sig_atomic_t StopRequested = 0;
 volatile sig_atomic_t SaveRequested = 0;
+volatile sig_atomic_t NextRequested = 0;
 
 void OnStop(int) { StopRequested = 1; }
 void OnSave(int) { SaveRequested = 1; }
+void OnNext(int) { NextRequested = 1; }
 
 using TNanos = qint64;
 TNanos NowNs() {
@@ -48,45 +51,86 @@ int ParseNumberArg(const QString &text, bool *ok) {
 
 class TVirtualRadio {
 public:
-  TVirtualRadio(TRadioModel &model, bool paced, bool trickle, int turnaroundMs, bool verbose)
-      : Model(model), Paced(paced), Trickle(trickle), TurnaroundNs(TNanos(turnaroundMs) * 1000000), Verbose(verbose) {}
+  TVirtualRadio(std::vector<TRadioModel> &row, bool paced, bool trickle, int turnaroundMs, bool verbose)
+      : Row(row), Paced(paced), Trickle(trickle), TurnaroundNs(TNanos(turnaroundMs) * 1000000), Verbose(verbose) {}
 
   QString SavePath;
   int Master = -1;
+  int KeyInput = -1;   // standard input, read for the key that swaps radios; -1: not read
   // The turnaround applies to replies FirstSlow to LastSlow of each session (1: the handshake's
   // acknowledgement); by default to every reply.
   int FirstSlow = 1, LastSlow = INT_MAX;
 
-  void Save() {
-    if (SavePath.isEmpty()) return;
-    QFile f(SavePath);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(Model.Memory) != Model.Memory.size())
-      std::fprintf(stderr, "virtual radio: cannot save memory to %s\n", qPrintable(SavePath));
+  // A row of radios saves each one to a file of its own: FILE.1, FILE.2, ...
+  QString SaveFile(int index) const {
+    return Row.size() > 1 ? QStringLiteral("%1.%2").arg(SavePath).arg(index + 1) : SavePath;
   }
+  void Save() { SaveRadio(Current); }
+  void SaveAll() {
+    for (int i = 0; i < int(Row.size()); ++i) SaveRadio(i);
+  }
+  void SaveRadio(int index) {
+    if (SavePath.isEmpty()) return;
+    const QByteArray &memory = Row[size_t(index)].Memory;
+    QFile f(SaveFile(index));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(memory) != memory.size())
+      std::fprintf(stderr, "virtual radio: cannot save memory to %s\n", qPrintable(f.fileName()));
+  }
+  // The next radio of the row is on the cable (after the last, the first again); whatever the
+  // line was doing is cut off, as when a cable is moved to another radio.
+  void NextRadio() {
+    Current = (Current + 1) % int(Row.size());
+    Model = &Row[size_t(Current)];
+    In.clear();
+    Out.clear();
+    Replies = 0;
+    std::printf("radio %d %s\n", Current + 1, Row[size_t(Current)].Memory.mid(SerialOffset, Layout::SerialWidth).trimmed().constData());
+    std::fflush(stdout);
+  }
+  bool Pulled() const { return Model->Pulled; }
+  static constexpr int SerialOffset = Layout::WireAddress(Layout::Serial);
 
   // Serves the line until asked to stop or the cable is pulled.
   void Run() {
-    while (!StopRequested && !Model.Pulled) {
+    while (!StopRequested && !Model->Pulled) {
       if (SaveRequested) {
         SaveRequested = 0;
-        Save();
+        SaveAll();
+      }
+      if (NextRequested) {
+        NextRequested = 0;
+        NextRadio();
       }
       const TNanos now = NowNs();
       ProcessIncoming(now);
       SendDue(now);
-      if (Model.Pulled) break;
+      if (Model->Pulled) break;
       TNanos next = now + 100000000;   // look at the signal flags now and then
       if (!In.empty()) next = qMin(next, In.front().Due);
       if (!Out.empty()) next = qMin(next, Out.front().Due);
       const TNanos wait = qMax<TNanos>(0, next - NowNs());
       timespec ts {time_t(wait / 1000000000), long(wait % 1000000000)};
-      pollfd p {Master, POLLIN, 0};
-      const int r = ppoll(&p, 1, &ts, nullptr);
-      if (r > 0 && (p.revents & POLLIN)) Receive();
+      pollfd p[2] = {{Master, POLLIN, 0}, {KeyInput, POLLIN, 0}};
+      const int r = ppoll(p, KeyInput >= 0 ? 2 : 1, &ts, nullptr);
+      if (r > 0 && (p[0].revents & POLLIN)) Receive();
+      if (r > 0 && KeyInput >= 0 && (p[1].revents & (POLLIN | POLLHUP | POLLERR))) ReadKeys();
     }
   }
 
 private:
+  // Every line on standard input ("n" and Enter, or Enter alone) puts the next radio on the line.
+  void ReadKeys() {
+    char buf[64];
+    const ssize_t n = ::read(KeyInput, buf, sizeof buf);
+    if (n <= 0) {
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+      KeyInput = -1;   // the end of input (or a terminal that is not ours): no more keys
+      return;
+    }
+    for (ssize_t i = 0; i < n; ++i)
+      if (buf[i] == '\n') NextRadio();
+  }
+
   void Receive() {
     char buf[256];
     const ssize_t n = ::read(Master, buf, sizeof buf);
@@ -104,21 +148,22 @@ private:
   }
 
   void ProcessIncoming(TNanos now) {
-    while (!In.empty() && In.front().Due <= now && !Model.Pulled) {
+    while (!In.empty() && In.front().Due <= now && !Model->Pulled) {
+      TRadioModel &radio = *Model;
       const TTimedByte b = In.front();
       In.pop_front();
-      const int handshakes = Model.Handshakes;
-      const QByteArray reply = Model.Feed(quint8(b.Byte));
-      if (Model.Handshakes != handshakes) {
+      const int handshakes = radio.Handshakes;
+      const QByteArray reply = radio.Feed(quint8(b.Byte));
+      if (radio.Handshakes != handshakes) {
         Replies = 0;
         if (Verbose) std::fprintf(stderr, "virtual radio: handshake\n");
       }
-      if (Model.SessionEnded) {
-        Model.SessionEnded = false;
+      if (radio.SessionEnded) {
+        radio.SessionEnded = false;
         if (Verbose)
-          std::fprintf(stderr, "virtual radio: end (%d blocks read, %d written)\n", Model.BlocksRead,
-                       Model.BlocksWritten);
-        if (Model.BlocksWritten > 0) Save();
+          std::fprintf(stderr, "virtual radio: end (%d blocks read, %d written)\n", radio.BlocksRead,
+                       radio.BlocksWritten);
+        if (radio.BlocksWritten > 0) Save();
       }
       if (!reply.isEmpty()) ++Replies;
       TNanos due = b.Due + (Replies >= FirstSlow && Replies <= LastSlow ? TurnaroundNs : 0);
@@ -154,7 +199,9 @@ private:
     }
   }
 
-  TRadioModel &Model;
+  std::vector<TRadioModel> &Row;
+  int Current = 0;
+  TRadioModel *Model = &Row[0];
   bool Paced;
   bool Trickle;   // reply bytes one at a time at line pace; the program's bytes taken at once
   TNanos TurnaroundNs;
@@ -172,12 +219,21 @@ int main(int argc, char **argv) {
   parser.setApplicationDescription(QStringLiteral(
       "A ZL-6405s radio on a pseudo-terminal. Prints the device path on the first line of standard\n"
       "output, then answers the programming protocol until it is stopped (SIGTERM, Ctrl+C).\n"
-      "SIGUSR1 saves the memory (--save) at once."));
+      "SIGUSR1 saves the memory (--save) at once.\n"
+      "A row of radios (--radios, or --memory given more than once) stands for several radios on one\n"
+      "cable: the first answers; SIGUSR2, or a line on standard input, puts the next one on the line\n"
+      "(after the last, the first again) and prints \"radio K SERIAL\" on standard output."));
   parser.addHelpOption();
   const QList<QCommandLineOption> options = {
       {"link", "Also make PATH a symbolic link to the device.", "PATH"},
-      {"memory", "Load the 368-byte radio memory from FILE (or a 448-byte data file).", "FILE"},
-      {"save", "Save the 368-byte memory to FILE after every write, on SIGUSR1 and on exit.", "FILE"},
+      {"memory", "Load the 368-byte radio memory from FILE (or a 448-byte data file); given again, the next "
+                 "radio of a row.", "FILE"},
+      {"save", "Save the 368-byte memory to FILE after every write, on SIGUSR1 and on exit (a row of radios: "
+               "FILE.1, FILE.2, ...).", "FILE"},
+      {"radios", "A row of N radios; those without a --memory get the default memory with serial numbers "
+                 "ZL6405S00012345, ZL6405S00012346, ...", "N"},
+      {"radio-models", "The model codes of the row's radios in turn, separated by commas (default: --model).",
+       "CODES"},
       {"model", "Model code in the identification reply (default 6405; any 4 characters).", "CODE"},
       {"paced", "Pace the bytes in both directions like a real 2400-baud 8N2 line."},
       {"trickle", "Send every reply byte in a write of its own, one byte time (2400 baud 8N2) after the "
@@ -239,24 +295,42 @@ int main(int argc, char **argv) {
   }
   if (!ok) return 2;
 
-  QByteArray memory = TRadioModel::DefaultMemory(faults.ModelCode);
-  if (parser.isSet("memory")) {
-    QFile f(parser.value("memory"));
-    if (!f.open(QIODevice::ReadOnly)) {
-      std::fprintf(stderr, "virtual radio: cannot read %s\n", qPrintable(f.fileName()));
-      return 2;
-    }
-    const QByteArray all = f.readAll();
-    // A data file holds image bytes 16 to 447 behind its 16-byte header: the radio's part
-    // starts at file offset 16.
-    if (all.size() == Layout::ImageSize) memory = all.mid(Layout::RadioStart, TRadioModel::MemorySize);
-    else if (all.size() == TRadioModel::MemorySize) memory = all;
-    else {
-      std::fprintf(stderr, "virtual radio: %s is neither 368 nor 448 bytes\n", qPrintable(f.fileName()));
-      return 2;
-    }
+  const QStringList memoryFiles = parser.values("memory");
+  const int radios = qMax<int>(number("radios", 1), int(memoryFiles.size()));
+  if (!ok || radios < 1) {
+    std::fprintf(stderr, "virtual radio: --radios needs a number from 1\n");
+    return 2;
   }
-  TRadioModel model(faults, memory);
+  const QStringList rowModels = parser.value("radio-models").split(',', Qt::SkipEmptyParts);
+  std::vector<TRadioModel> row;
+  row.reserve(size_t(radios));
+  for (int k = 0; k < radios; ++k) {
+    TRadioFaults radioFaults = faults;
+    if (k < rowModels.size()) radioFaults.ModelCode = rowModels[k].trimmed().toLatin1();
+    QByteArray memory = TRadioModel::DefaultMemory(radioFaults.ModelCode);
+    if (radios > 1) {
+      // Radios of a row are told apart by their serial numbers.
+      const QByteArray serial = "ZL6405S" + QByteArray::number(12345 + k).rightJustified(8, '0') + " ";
+      memory.replace(Layout::WireAddress(Layout::Serial), Layout::SerialWidth, serial);
+    }
+    if (k < memoryFiles.size()) {
+      QFile f(memoryFiles[k]);
+      if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "virtual radio: cannot read %s\n", qPrintable(f.fileName()));
+        return 2;
+      }
+      const QByteArray all = f.readAll();
+      // A data file holds image bytes 16 to 447 behind its 16-byte header: the radio's part
+      // starts at file offset 16.
+      if (all.size() == Layout::ImageSize) memory = all.mid(Layout::RadioStart, TRadioModel::MemorySize);
+      else if (all.size() == TRadioModel::MemorySize) memory = all;
+      else {
+        std::fprintf(stderr, "virtual radio: %s is neither 368 nor 448 bytes\n", qPrintable(f.fileName()));
+        return 2;
+      }
+    }
+    row.emplace_back(radioFaults, memory);
+  }
 
   int master = -1, slave = -1;
   if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
@@ -294,19 +368,28 @@ int main(int argc, char **argv) {
   struct sigaction save {};
   save.sa_handler = OnSave;
   sigaction(SIGUSR1, &save, nullptr);
+  struct sigaction next {};
+  next.sa_handler = OnNext;
+  sigaction(SIGUSR2, &next, nullptr);
 
-  TVirtualRadio radio(model, parser.isSet("paced"), parser.isSet("trickle"), turnaround, parser.isSet("verbose"));
+  TVirtualRadio radio(row, parser.isSet("paced"), parser.isSet("trickle"), turnaround, parser.isSet("verbose"));
   radio.SavePath = parser.value("save");
   radio.FirstSlow = firstSlow;
   radio.LastSlow = lastSlow;
   radio.Master = master;
+  if (radios > 1) {
+    // A terminal that is not this process's to read stops it (SIGTTIN): the read fails instead,
+    // and the keys are then left alone.
+    std::signal(SIGTTIN, SIG_IGN);
+    radio.KeyInput = STDIN_FILENO;
+  }
   radio.Run();
-  if (model.Pulled && parser.isSet("verbose")) std::fprintf(stderr, "virtual radio: cable pulled\n");
+  if (radio.Pulled() && parser.isSet("verbose")) std::fprintf(stderr, "virtual radio: cable pulled\n");
 
   // Pulling the cable or stopping: the device goes away for the program.
   ::close(slave);
   ::close(master);
   if (!link.isEmpty() && QFileInfo(link).isSymLink()) ::unlink(QFile::encodeName(link).constData());
-  radio.Save();
+  radio.SaveAll();
   return 0;
 }
