@@ -726,6 +726,7 @@ void TfMainFrm::RunCommand(int command) {
   case Cmd::FleetRun: {
     // The open document is the programming; the run writes copies of it and leaves it as it is.
     TfFleet d(this);
+    Fleet = &d;
     d.exec();
     break;
   }
@@ -953,6 +954,10 @@ void TfMainFrm::SignalCaught(int signal) {
   // The radio is left out of programming mode and the port free before the program goes.
   if (Transfer && !Transfer->Interrupt()) {
     connect(Transfer, &TLinkDialog::Stopped, this, &TfMainFrm::EndOnSignal);
+    return;
+  }
+  if (Fleet && !Fleet->Interrupt()) {
+    connect(Fleet, &TfFleet::Stopped, this, &TfMainFrm::EndOnSignal);
     return;
   }
   EndOnSignal();

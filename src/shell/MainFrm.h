@@ -27,6 +27,7 @@ class QTreeWidgetItem;
 class TfBInfoEdit;
 class TfChInfo;
 class TLinkDialog;
+class TfFleet;
 
 // Command numbers of the menu entries, toolbar buttons and navigator nodes.
 namespace Cmd {
@@ -144,6 +145,7 @@ private:
 
   void EndOnSignal();
   QPointer<TLinkDialog> Transfer;        // the read, write or compare window open now
+  QPointer<TfFleet> Fleet;               // the window programming several radios, while open
 
   bool Shown = false;
   bool Painted = false;

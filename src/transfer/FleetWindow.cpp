@@ -241,6 +241,11 @@ void TfFleet::ProgramRadio() {
   UpdateControls();
   const TFleetResult result = Run->ProgramRadio();
   Busy = false;
+  if (Ending) {
+    QDialog::reject();
+    emit Stopped();
+    return;
+  }
   ShowResult(result);
   UpdateControls();
   if (Closing) {
@@ -303,3 +308,13 @@ void TfFleet::btnStopClick() {
 }
 
 void TfFleet::reject() { btnStopClick(); }
+
+bool TfFleet::Interrupt() {
+  Ending = true;
+  if (!Busy) {
+    QDialog::reject();
+    return true;
+  }
+  Run->Interrupt();
+  return false;
+}

@@ -41,6 +41,13 @@ public:
   int BlocksShown = 0;
   // The run's summary, as the message at the end shows it.
   QString Summary() const;
+  // The program is being ended (a signal): the radio under way stops after the frame in flight,
+  // its end command sent and the port closed, and the window closes without a summary; Stopped
+  // follows. True when no radio was under way: the window is closed at once.
+  bool Interrupt();
+
+signals:
+  void Stopped();
 
 protected:
   void reject() override;   // Escape or the close box: as Stop
@@ -57,6 +64,7 @@ private:
   void ShowProgress(TFleetStep step, int blocks);
   void UpdateControls();
   void SaveOptions() const;
+  bool Ending = false;       // Interrupt was called: no summary, the program ends
 
   TPosixSerialPort Port;
   TRealLinkClock Clock;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -16,6 +17,7 @@ class TstFleetWindow : public QObject {
   Q_OBJECT
 private slots:
   void RunOfTwoRadios();
+  void EndedDuringARadio();
 };
 
 void TstFleetWindow::RunOfTwoRadios() {
@@ -70,6 +72,43 @@ void TstFleetWindow::RunOfTwoRadios() {
   QVERIFY(AppState.Image == programming);   // the user's document is as it was
   QCOMPARE(QString::fromUtf8(ReadFile(log)).count("\r\n"), 3);
   QVERIFY(ReadFile(SettingsPath()).contains("[Fleet]"));   // the choices in a section of their own
+}
+
+// The program is ended (SIGTERM, SIGHUP) while a radio is written: the radio under way stops after
+// the frame in flight and leaves programming mode, the window closes without a summary nobody
+// could answer, and Stopped tells the main window it may end.
+void TstFleetWindow::EndedDuringARadio() {
+  TFreshState state;
+  TVirtualRadio radio({"--paced", "--verbose"});
+  QVERIFY(!radio.Device.isEmpty());
+  WritePortOverrides({{13, radio.Device}});
+  AppState.ComPort = "COM13";
+  TMsgScript msgs;
+
+  TfFleet d;
+  QSignalSpy stopped(&d, &TfFleet::Stopped);
+  bool interruptedAtOnce = true;
+  QTimer poll;
+  connect(&poll, &QTimer::timeout, this, [&] {
+    if (d.StepShown != TFleetStep::Writing || d.BlocksShown < 5) return;
+    poll.stop();
+    interruptedAtOnce = d.Interrupt();
+  });
+  poll.start(5);
+  d.show();
+  d.btnNext->click();   // returns once the radio under way has stopped
+  QVERIFY(!interruptedAtOnce);
+  QCOMPARE(stopped.count(), 1);
+  QVERIFY(!d.isVisible());
+  QVERIFY(msgs.Texts().isEmpty());
+  QByteArray radioLog;
+  QTRY_VERIFY_WITH_TIMEOUT((radioLog += radio.Process.readAllStandardError()).contains("end ("), 5000);
+
+  // Nothing under way: the window closes at once.
+  TfFleet idle;
+  idle.show();
+  QVERIFY(idle.Interrupt());
+  QVERIFY(!idle.isVisible());
 }
 
 QTEST_MAIN(TstFleetWindow)
