@@ -67,10 +67,12 @@ private:
   // Records the change from before as a step of the history and shows the row again.
   void Stored(int n, const TImage &before, const QString &name);
   void RowChanged(int n);
+  void ImageChanged(int offset, int count);
 
   TDocument &Document;
   TImage &Image;
   int &Current;
   TChannelTexts Texts_;
   int Count;
+  bool Storing = false;   // while the model records its own change, which it shows itself
 };

@@ -1,8 +1,12 @@
 #include "core/AllClass.h"
+#include "core/AppPaths.h"
 
 TALL AppState;
 
+TALL::TALL() : AppPath(ProgramDir()) {}
+
 void TALL::Reset() {
   static_cast<TAppFields &>(*this) = TAppFields();
-  Document = TDocument();
+  AppPath.clear();
+  Document.Reset();
 }

@@ -1,23 +1,33 @@
 #include "core/AppImage.h"
 #include "core/AllClass.h"
-#include "core/Clock.h"
 #include "core/MacType.h"
 
-quint8 CurrentBandCode() { return quint8(BandTable.CodeOf(AppState.BandName)); }
-
-QString NowStampText() { return Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+quint8 CurrentBandCode() { return AppState.Document.BandCode(); }
 
 void NewImage() {
   NewImage(AppState.Image, AppState.ModelCode, CurrentBandCode(), NowStampText());
-  AppState.NewPassword = false;
+  AppState.Document.SetNewPassword(false);
+  AppState.Document.ImageWritten(0, Layout::ImageSize);
 }
 
-void StampIdentity() { StampIdentity(AppState.Image, AppState.ModelCode, CurrentBandCode()); }
+void StampIdentity() {
+  StampIdentity(AppState.Image, AppState.ModelCode, CurrentBandCode());
+  AppState.Document.ImageWritten(Layout::Ident, Layout::IdentSize);
+}
 
-void StampWriteTime(const QString &dateTime) { StampWriteTime(AppState.Image, dateTime); }
+void StampWriteTime(const QString &dateTime) {
+  StampWriteTime(AppState.Image, dateTime);
+  AppState.Document.ImageWritten(Layout::WriteTime, Layout::WriteTimeSize);
+}
 
 QString WriteTimeText() { return WriteTimeText(AppState.Image); }
 
 void FixImage() { FixImage(AppState.Image, CurrentBandCode()); }
 
 QString VisibleText(int offset, int width) { return VisibleText(AppState.Image, offset, width); }
+
+void SelectModel(int bandCode, bool applyBand) { AppState.Document.SelectModel(bandCode, applyBand); }
+
+QString SelectedBand(int bandCode) { return AppState.Document.SelectedBand(bandCode); }
+
+void ParseBand(const QString &band) { AppState.Document.ParseBand(band); }

@@ -1,13 +1,12 @@
 #pragma once
-// The image routines on the program's document (AppState.Image), under the names every window
-// uses: the current model code, the band code of the current band and the clock filled in.
+// The image routines on the program's document (AppState.Document), under the names every window
+// uses: its model code, the band code of its band and the clock filled in.
+#include "core/Clock.h"
 #include "image/ImageRoutines.h"
 #include <QString>
 
 // The band code of AppState.BandName (the first band's code for a text the table lacks).
 quint8 CurrentBandCode();
-// "yyyy-MM-dd HH:mm:ss" of Now(), for StampWriteTime.
-QString NowStampText();
 
 // Also clears NewPassword: a blank image has no new password to send.
 void NewImage();
@@ -16,3 +15,4 @@ void StampWriteTime(const QString &dateTime);
 QString WriteTimeText();
 void FixImage();
 QString VisibleText(int offset, int width);
+

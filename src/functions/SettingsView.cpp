@@ -62,7 +62,9 @@ void TSettingsView::StoreToImage() {
   const TImage before = AppState.Image;
   for (const TBound &b : Bound)
     StoreSetting(*b.Setting, b.List ? b.List->currentIndex() : int(b.Check->isChecked()), AppState.Image);
+  Storing = true;
   AppState.Document.Record(windowTitle(), before);
+  Storing = false;
 }
 
 void TSettingsView::ComborPropertiesChange() {

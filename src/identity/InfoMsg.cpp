@@ -68,5 +68,7 @@ void TfInfoMsg::cxSerialPropertiesChange() {
   StoreSerialNumber(cxSerial->text());
   // One step for what is typed in a row; a key that changes no byte (Backspace over a trailing
   // blank) is no change.
+  Storing = true;
   AppState.Document.Record(windowTitle(), before, true);
+  Storing = false;
 }

@@ -62,7 +62,9 @@ void TfPassWord::ShowNewPassword() {
 }
 
 void TfPassWord::cbNpsPropertiesEditValueChanged() {
-  AppState.NewPassword = cbNps->isChecked();
+  Storing = true;
+  AppState.Document.SetNewPassword(cbNps->isChecked());
+  Storing = false;
   ShowNewPassword();
 }
 

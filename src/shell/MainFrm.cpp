@@ -229,13 +229,23 @@ TfMainFrm::TfMainFrm(QWidget *parent) : QMainWindow(parent) {
   // The navigator follows the channel the table or the form moved to.
   connect(&TChannelTableModel::Program(), &TChannelTableModel::CurrentChannelChanged, this,
           &TfMainFrm::SelectChannelNode);
-  AppState.Document.HistoryChanged = [this] { HistoryChanged(); };
-  HistoryChanged();
+  // The caption, status bar, navigator and Undo/Redo follow the document.
+  const TDocument *doc = &AppState.Document;
+  for (auto history : {&TDocument::canUndoChanged, &TDocument::canRedoChanged})
+    connect(doc, history, this, &TfMainFrm::ShowHistory);
+  for (auto history : {&TDocument::undoTextChanged, &TDocument::redoTextChanged})
+    connect(doc, history, this, &TfMainFrm::ShowHistory);
+  connect(doc, &TDocument::cleanChanged, this, [this](bool clean) { setWindowModified(!clean); });
+  connect(doc, &TDocument::fileNameChanged, this, &TfMainFrm::UpdateStatus);
+  connect(doc, &TDocument::selectionChanged, this, [this] {
+    UpdateStatus();
+    SetTreeTexts();
+  });
+  ShowHistory();
 }
 
 // The child windows go first, while the services their notifications call are still whole.
 TfMainFrm::~TfMainFrm() {
-  AppState.Document.HistoryChanged = nullptr;
   std::vector<QPointer<QMdiSubWindow>> subs;
   for (auto &entry : Children) subs.push_back(entry.second);
   for (auto &sub : subs) delete sub.data();
@@ -459,7 +469,7 @@ void TfMainFrm::UpdateStatus() {
   setWindowModified(AppState.Modified);
 }
 
-void TfMainFrm::HistoryChanged() {
+void TfMainFrm::ShowHistory() {
   const TDocument &doc = AppState.Document;
   const TWindowTexts texts(objectName());
   nUndo->setEnabled(doc.CanUndo());
@@ -489,13 +499,6 @@ void TfMainFrm::changeEvent(QEvent *e) {
   QMainWindow::changeEvent(e);
   if (e->type() == QEvent::ModifiedChange && isWindowModified() != AppState.Modified)
     setWindowModified(AppState.Modified);
-}
-
-void TfMainFrm::ImageChangedInPlace() {
-  TChannelTableModel::Program().RefreshAll();
-  for (auto &entry : Children)
-    if (entry.second)
-      if (auto *view = qobject_cast<TChildView *>(entry.second->widget())) view->LoadFromImage();
 }
 
 void TfMainFrm::paintEvent(QPaintEvent *e) {
@@ -543,7 +546,7 @@ void TfMainFrm::FormShow() {
   cbCom->addItems(ports);
   if (AppState.LanguageIndex > 0) TranslateForm(this, AppState.LanguageName, true);
   SetRowActionTexts();
-  HistoryChanged();
+  ShowHistory();
   SetTreeTexts();
   setWindowTitle(AppState.SeriesName);
   UpdateStatus();
@@ -751,10 +754,10 @@ void TfMainFrm::RunCommand(int command) {
   case Cmd::Help: ShowHelp(); break;
   case Cmd::About: { TfFrmAbout d(this); d.exec(); break; }
   case Cmd::Undo:
-    if (AppState.Document.Undo()) ImageChangedInPlace();
+    AppState.Document.Undo();   // every view follows the document
     break;
   case Cmd::Redo:
-    if (AppState.Document.Redo()) ImageChangedInPlace();
+    AppState.Document.Redo();
     break;
   default:
     if (command >= Cmd::FirstRowCommand && command < Cmd::FirstRowCommand + int(std::size(RowCommands))) {
@@ -864,7 +867,7 @@ void TfMainFrm::ChangeLanguage() {
   TranslateQtTexts(AppState.LanguageName);
   TranslateForm(this, AppState.LanguageName, true);
   SetRowActionTexts();
-  HistoryChanged();
+  ShowHistory();
   UpdateStatus();
   CloseAllChildren();
   SetTreeTexts();

@@ -1,4 +1,5 @@
 #include "ui/ChildView.h"
+#include "core/AllClass.h"
 #include "ui/ChildWindow.h"
 #include <QLayout>
 #include <QPushButton>
@@ -7,6 +8,11 @@
 TChildView::TChildView(const QString &name, const QString &caption, QWidget *parent) : QWidget(parent) {
   setObjectName(name);
   setWindowTitle(caption);
+  const auto follow = [this] {
+    if (!Loading && !Storing) LoadFromImage();
+  };
+  connect(&AppState.Document, &TDocument::imageChanged, this, follow);
+  connect(&AppState.Document, &TDocument::selectionChanged, this, follow);
 }
 
 void TChildView::FinishLayout(QBoxLayout *outer, int width, int height) {

@@ -1,7 +1,7 @@
 #pragma once
 // A child window of the main window's document area that shows part of the image. It fills
-// itself from the image each time it is shown (changes reach the image at once, so there is
-// nothing to keep between showings) and closes through its Close button.
+// itself from the image each time it is shown and whenever its document announces a change it
+// did not make itself (an undo, a redo), and closes through its Close button.
 #include <QWidget>
 
 class QBoxLayout;
@@ -15,6 +15,7 @@ public:
   void btnCancelClick();
 
   bool Loading = false;   // set while the controls are filled: their change handlers do nothing
+  bool Storing = false;   // set while the window changes the document: it shows its own change already
   QPushButton *btnCancel = nullptr;
 
 protected:
