@@ -27,7 +27,7 @@ const QDateTime VhfSaved(QDate(2024, 5, 17), QTime(9, 3));
 struct TUserWork {
   TUserWork() {
     AppState.Image.SetBytes(TChannelRecord::Offset(1), QByteArray::fromHex("00250146 00250146 FFFF FFFF FF FFFFFF"));
-    AppState.Modified = true;
+    AppState.Document.ReplaceImage(AppState.Image, true);
     AppState.Document.FileName = QStringLiteral("mine.dat");
     AppState.FileDate = QStringLiteral("2020-01-02 03:04");
     Image = AppState.Image;
@@ -94,8 +94,9 @@ private slots:
     WriteFile(path, EncodeDataFile(vhf, QStringLiteral("5405"), 136, 174, VhfSaved));
 
     TDocument other;
-    QVERIFY(!other.IsCurrent());
-    QVERIFY(AppState.Document.IsCurrent());
+    // A new document starts as the program's did: the first model with its default band.
+    QCOMPARE(other.ModelCode, QStringLiteral("6405"));
+    QCOMPARE(other.BandName, QStringLiteral("450 - 470MHz"));
     QString error;
     QCOMPARE(other.Open(path, &error), TOpenResult::Ok);
     QCOMPARE(other.FileName, path);
@@ -123,7 +124,7 @@ private slots:
     AppState.Image.Fill(Layout::Password, 16, 0xA5);
     AppState.Image.Fill(432, 16, 0x5A);
     AppState.Document.FileName = QStringLiteral("old.dat");
-    AppState.Modified = false;
+    AppState.Document.ReplaceImage(AppState.Image, false);
     const QByteArray radio = VhfImage().Bytes(Layout::RadioStart, Layout::RadioSize);
     AppState.Document.ApplyRead(radio);
     QByteArray expected = radio;
@@ -172,7 +173,7 @@ private slots:
     fileName.replace('@', path);
     chosen.replace('@', path);
     AppState.Document.FileName = fileName;
-    AppState.Modified = modified;
+    AppState.Document.ReplaceImage(AppState.Image, modified);
     if (answer) msgs.Answer(answer);
     int asked = 0;
     const TChooseFile choose = [&](TFileDialogKind kind) {
@@ -202,7 +203,10 @@ private slots:
     TDocument doc;
     doc.New();
     int told = 0;
-    doc.HistoryChanged = [&] { ++told; };
+    for (auto signal : {&TDocument::canUndoChanged, &TDocument::canRedoChanged, &TDocument::cleanChanged})
+      connect(&doc, signal, this, [&] { ++told; });
+    for (auto signal : {&TDocument::undoTextChanged, &TDocument::redoTextChanged})
+      connect(&doc, signal, this, [&] { ++told; });
     const TImage blank = doc.Image;
     const auto change = [&](const QString &name, const std::function<void(TImage &)> &edit) {
       const TImage before = doc.Image;
@@ -290,7 +294,7 @@ private slots:
     QVERIFY(doc.Load(vhf));
     doc.Image.SetByte(TChannelRecord::Offset(3), 0x42);
     doc.FileName = fileName;
-    doc.Modified = true;
+    doc.ReplaceImage(doc.Image, true);
     const TImage kept = doc.Image;
     QVERIFY2(SaveRecovery(doc, &path, &error), qPrintable(error));
     QVERIFY(path.startsWith(RecoveryDir()));
