@@ -8,6 +8,7 @@
 #include "core/MacType.h"
 #include "core/Recovery.h"
 #include <QFile>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -85,7 +86,8 @@ private slots:
     work.Check();
   }
 
-  // A document other than the program's opens files and takes reads for itself alone.
+  // A document other than the program's opens files, takes reads and saves for itself alone, with
+  // a model of its own; the program's document, edited and saved beside it, leaves it alone too.
   void secondDocument() {
     TFreshState state;
     const TUserWork work;
@@ -94,6 +96,9 @@ private slots:
     WriteFile(path, EncodeDataFile(vhf, QStringLiteral("5405"), 136, 174, VhfSaved));
 
     TDocument other;
+    QSignalSpy programImage(&AppState.Document, &TDocument::imageChanged);
+    QSignalSpy programSelection(&AppState.Document, &TDocument::selectionChanged);
+    QSignalSpy programClean(&AppState.Document, &TDocument::cleanChanged);
     // A new document starts as the program's did: the first model with its default band.
     QCOMPARE(other.ModelCode, QStringLiteral("6405"));
     QCOMPARE(other.BandName, QStringLiteral("450 - 470MHz"));
@@ -114,7 +119,27 @@ private slots:
     const QByteArray copy = ReadFile(state.Path(QStringLiteral("copy.dat")));
     QCOMPARE(copy.left(TDataFileHeader::ImageCopy), QByteArray("P5405\x13\x61\x74"));   // its own model and band
     QCOMPARE(copy.mid(TDataFileHeader::Size), other.Image.Bytes(Layout::RadioStart, DataFileBody));
+    QCOMPARE(other.ModelCode, QStringLiteral("5405"));
+    QCOMPARE(other.BandName, QStringLiteral("136 - 174MHz"));
+    QVERIFY(!other.Modified);
     work.Check();
+    QCOMPARE(programImage.count() + programSelection.count() + programClean.count(), 0);
+
+    // The program's document edited and saved as UHF: the VHF document stays as it was.
+    const TImage otherImage = other.Image;
+    QSignalSpy otherImageSpy(&other, &TDocument::imageChanged);
+    QSignalSpy otherSelection(&other, &TDocument::selectionChanged);
+    const TImage before = AppState.Image;
+    QVERIFY(NewChannel(AppState.Image, 2, QStringLiteral("455")));
+    QVERIFY(AppState.Document.Record(QStringLiteral("Channel 2"), before));
+    QVERIFY(AppState.Document.SaveTo(state.Path(QStringLiteral("mine.dat")), &error));
+    QCOMPARE(ReadFile(state.Path(QStringLiteral("mine.dat"))).left(5), QByteArray("P6405"));
+    QVERIFY(AppState.Document.Undo());
+    QVERIFY(other.Image == otherImage);
+    QCOMPARE(other.ModelCode, QStringLiteral("5405"));
+    QCOMPARE(other.FileName, state.Path(QStringLiteral("copy.dat")));
+    QVERIFY(!other.Modified && !other.CanUndo());
+    QCOMPARE(otherImageSpy.count() + otherSelection.count(), 0);
   }
 
   // A completed read on the program's document: the radio's bytes, zeros to 431, the radio's
