@@ -38,6 +38,7 @@ public:
   const TChannelTexts &Texts() const { return Texts_; }
   TChannel Channel(int n) const;
   const TImage &ChannelImage() const { return Image; }
+  const TDocument &ChannelDocument() const { return Document; }
   // Shows the image again with channelCount rows (a replaced image, another model).
   void Reload(int channelCount);
   // The record of channel n was changed by someone else: its row shows it again.

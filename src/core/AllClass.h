@@ -13,7 +13,6 @@ struct TAppFields {
   QString SeriesName;
   int PicID = 0;
   QString HelpPrefix;
-  bool SerialEditable = false;
 };
 
 class TALL : public TAppFields {
@@ -40,6 +39,7 @@ public:
   QString &ModelCode = Document.ModelCode;
   bool &NewPassword = Document.NewPassword;
   TMacType *&CurrentModel = Document.CurrentModel;
+  bool &SerialEditable;   // the catalogue's (core/MacType.h)
 };
 
 extern TALL AppState;

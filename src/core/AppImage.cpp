@@ -1,6 +1,7 @@
 #include "core/AppImage.h"
 #include "core/AllClass.h"
 #include "core/MacType.h"
+#include "core/SettingRules.h"
 
 quint8 CurrentBandCode() { return AppState.Document.BandCode(); }
 
@@ -31,3 +32,19 @@ void SelectModel(int bandCode, bool applyBand) { AppState.Document.SelectModel(b
 QString SelectedBand(int bandCode) { return AppState.Document.SelectedBand(bandCode); }
 
 void ParseBand(const QString &band) { AppState.Document.ParseBand(band); }
+
+TChannel ReadChannel(int n) { return ReadChannel(AppState.Image, n); }
+
+bool WriteChannelField(int n, TChannelField field, const QString &text) {
+  return WriteChannelField(AppState.Image, n, field, text);
+}
+
+TFrequencyLimits CurrentFrequencyLimits() {
+  return {AppState.MaxFreq, AppState.MinFreq, AppState.BandHigh, AppState.BandLow};
+}
+
+void StoreSerialNumber(const QString &text) { StoreSerialNumber(AppState.Image, text); }
+
+QString PasswordText(int offset) { return PasswordText(AppState.Image, offset); }
+
+void StorePasswordText(int offset, const QString &text) { StorePasswordText(AppState.Image, offset, text); }

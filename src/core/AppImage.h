@@ -2,6 +2,8 @@
 // The image routines on the program's document (AppState.Document), under the names every window
 // uses: its model code, the band code of its band and the clock filled in.
 #include "core/Clock.h"
+#include "image/ChannelRecord.h"
+#include "image/Codecs.h"
 #include "image/ImageRoutines.h"
 #include <QString>
 
@@ -16,3 +18,14 @@ QString WriteTimeText();
 void FixImage();
 QString VisibleText(int offset, int width);
 
+
+// The channels of the program's image, for the windows that edit it.
+TChannel ReadChannel(int n);
+bool WriteChannelField(int n, TChannelField field, const QString &text);
+// The program document's model limits and band edges.
+TFrequencyLimits CurrentFrequencyLimits();
+
+// The identity texts of the program's image (core/SettingRules.h).
+void StoreSerialNumber(const QString &text);
+QString PasswordText(int offset);
+void StorePasswordText(int offset, const QString &text);

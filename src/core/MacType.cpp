@@ -2,6 +2,7 @@
 
 TMacList ModelCatalogue;
 TFrqList BandTable;
+bool SerialNumberEditable = false;
 
 namespace {
 struct TBandRow { const char *Text; int Code; };
@@ -64,6 +65,7 @@ void FillBandTable() {
 
 void FillCatalogue() {
   ModelCatalogue.Clear();
+  SerialNumberEditable = true;
   for (const auto &row : ModelRows) {
     auto model = std::make_unique<TMacType>(QString::fromLatin1(row.Code), row.Channels,
                                             SeriesName() + QString::fromLatin1(row.Suffix));

@@ -62,6 +62,8 @@ void FillCatalogue();
 void SelectModel(int bandCode, bool applyBand);
 QString SelectedBand(int bandCode);
 void ParseBand(const QString &band);
+// Whether the series takes a serial number typed into Radio Information (set by FillCatalogue).
+extern bool SerialNumberEditable;
 // The name of the radio series, the first part of every model's name.
 QString SeriesName();
 // Parses "450 - 470MHz" into low and high; false, with them untouched, for a text that is no band.

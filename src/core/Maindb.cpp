@@ -14,7 +14,6 @@ void DataModuleCreate(const QString &appPath) {
   FillBandTable();
   FillCatalogue();
   AppState.Document.Reset();   // the catalogue it selected from was just made anew
-  AppState.SerialEditable = true;
   AppState.SeriesName = SeriesName();
   // The user's own files go on the list of recent files; the list is a convenience, so a settings
   // file that cannot be written takes nothing from the open or the save (it is told at exit).

@@ -572,11 +572,11 @@ QWidget *TfMainFrm::CreateChild(int command) {
     return table;
   }
   case Cmd::ChEdit: return new TfBInfoEdit(&TChannelTableModel::Program());
-  case Cmd::KeyFun: return new TfKeyFun;
-  case Cmd::VoxFun: return new TfVoxFun;
-  case Cmd::OptFun: return new TfOptFun;
-  case Cmd::InfoMsg: return new TfInfoMsg;
-  case Cmd::PassWord: return new TfPassWord;
+  case Cmd::KeyFun: return new TfKeyFun(AppState.Document);
+  case Cmd::VoxFun: return new TfVoxFun(AppState.Document);
+  case Cmd::OptFun: return new TfOptFun(AppState.Document);
+  case Cmd::InfoMsg: return new TfInfoMsg(AppState.Document);
+  case Cmd::PassWord: return new TfPassWord(AppState.Document);
   default: return nullptr;
   }
 }

@@ -4,6 +4,8 @@
 // did not make itself (an undo, a redo), and closes through its Close button.
 #include <QWidget>
 
+class TDocument;
+
 class QBoxLayout;
 class QPushButton;
 
@@ -19,9 +21,11 @@ public:
   QPushButton *btnCancel = nullptr;
 
 protected:
-  TChildView(const QString &name, const QString &caption, QWidget *parent);
+  TChildView(TDocument &document, const QString &name, const QString &caption, QWidget *parent);
   // Puts the Close button at the bottom right of the window's layout and fixes the window's
   // size: what the layout needs, at least the given client area.
   void FinishLayout(QBoxLayout *outer, int width, int height);
   void showEvent(QShowEvent *event) override;
+
+  TDocument &Document;   // the document the window shows and edits
 };

@@ -235,7 +235,7 @@ private slots:
       }
       std::unique_ptr<QWidget> w;
       if (window == QLatin1String("fBInfoEdit")) w = std::make_unique<TfBInfoEdit>();
-      else w = std::make_unique<TfPassWord>();
+      else w = std::make_unique<TfPassWord>(AppState.Document);
       const QString before = w->findChild<QLabel *>(key) ? w->findChild<QLabel *>(key)->text() : w->windowTitle();
       if (before != builtIn) return QStringLiteral("built in: ") + before;
       TranslateForm(w.get(), QStringLiteral("English"), true);
