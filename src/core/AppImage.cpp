@@ -39,9 +39,7 @@ bool WriteChannelField(int n, TChannelField field, const QString &text) {
   return WriteChannelField(AppState.Image, n, field, text);
 }
 
-TFrequencyLimits CurrentFrequencyLimits() {
-  return {AppState.MaxFreq, AppState.MinFreq, AppState.BandHigh, AppState.BandLow};
-}
+TFrequencyLimits CurrentFrequencyLimits() { return AppState.Document.Limits(); }
 
 void StoreSerialNumber(const QString &text) { StoreSerialNumber(AppState.Image, text); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The document: a memory image with the data file it belongs to, its model and band, its history
 // and whether it holds unsaved changes, and the File commands on it.
+#include "image/Codecs.h"
 #include "image/DataFile.h"
 #include "image/MemoryImage.h"
 #include <QObject>
@@ -40,6 +41,8 @@ struct TSelection {
   int ChannelCount = 0;
   double MaxFreq = 0, MinFreq = 0, BandHigh = 0, BandLow = 0;
   bool NewPassword = false;
+  // The model's limits and the band's edges, for checking a typed frequency.
+  TFrequencyLimits Limits() const { return {MaxFreq, MinFreq, BandHigh, BandLow}; }
 };
 
 // A document is whole: a file, a read, a backup or a compare are documents alike, each with its

@@ -683,8 +683,8 @@ void TfMainFrm::RunCommand(int command) {
   case Cmd::Open: DocumentCommand(AppState.Document.OpenFile(Chooser())); break;
   case Cmd::Save: SaveFile(); break;
   case Cmd::SaveAs: DocumentCommand(AppState.Document.SaveAs(Chooser()), false); break;
-  case Cmd::ImportList: DocumentCommand(ImportChannels(this), false); break;
-  case Cmd::ExportList: ExportChannels(this); break;
+  case Cmd::ImportList: DocumentCommand(ImportChannels(this, TChannelTableModel::Program()), false); break;
+  case Cmd::ExportList: ExportChannels(this, AppState.Document); break;
   case Cmd::SaveLinkLog: SaveLinkLog(this); break;
   case Cmd::Print: PrintReport(false); break;
   case Cmd::Preview: PrintReport(true); break;
@@ -851,7 +851,7 @@ bool TfMainFrm::SaveFile() {
 void TfMainFrm::AfterRead() { DocumentCommand(true); }
 
 void TfMainFrm::ChooseModel() {
-  TfModel d(this);
+  TfModel d(AppState.Document, this);
   d.exec();
   if (!d.Confirmed) return;
   const bool changed = AppState.Document.ChangeModel(BandTable.CodeOf(d.ChosenBand()), Chooser());

@@ -65,7 +65,7 @@ private slots:
   }
 
   void modelDialog() {
-    TfModel d;
+    TfModel d(AppState.Document);
     d.show();
     QCOMPARE(d.cbCopmut->currentText(), QStringLiteral("ZL-6405s(UHF)"));
     QCOMPARE(d.cbPd->currentText(), QStringLiteral("450 - 470MHz"));
@@ -187,7 +187,7 @@ private slots:
     TfChInfo chInfo;
     TfBInfoEdit bInfoEdit;
     TfToneOption toneOption;
-    TfModel model;
+    TfModel model(AppState.Document);
     TfSetLanguage setLanguage;
     TfFrmAbout about;
     for (QWidget *w : std::initializer_list<QWidget *>{&mainFrm, &chInfo, &bInfoEdit, &toneOption, &model,
