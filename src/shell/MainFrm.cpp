@@ -789,7 +789,7 @@ void TfMainFrm::TileChildren(bool horizontally) {
 // The views' rows, worded as they show them, come from the image: no view is made for them.
 TReportTables TfMainFrm::BuildReport() const {
   TReportTables tables;
-  BuildReportTables(tables, AppState.Image, AppState.ChannelCount);
+  BuildReportTables(tables, AppState.Image, AppState.ChannelCount, AppState.Document);
   return tables;
 }
 

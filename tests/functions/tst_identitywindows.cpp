@@ -116,7 +116,7 @@ void TstIdentityWindows::serialShownAsStored() {
   view.show();
   QCOMPARE(view.cxSerial->text(), "sN9x 1" + QString(10, ' '));
   TReportTables tables;
-  BuildReportTables(tables, AppState.Image, AppState.ChannelCount);
+  BuildReportTables(tables, AppState.Image, AppState.ChannelCount, AppState.Document);
   QCOMPARE(tables.myMain.front().CValue, "sN9x 1" + QString(10, ' '));
   QVERIFY(!AppState.Modified);
   view.cxSerial->setSelection(2, 1);

@@ -247,7 +247,7 @@ void TstSettingViews::translatedView() {
   TfOptFun view(AppState.Document);
   view.LoadFromImage();
   TReportTables tables;
-  BuildReportTables(tables, AppState.Image, AppState.ChannelCount);
+  BuildReportTables(tables, AppState.Image, AppState.ChannelCount, AppState.Document);
   QCOMPARE(view.cbTxTimeout->itemText(0), QString("Aus"));
   QCOMPARE(view.cbTxTimeout->itemText(6), QString("180"));   // tag -3: only the first entry
   QCOMPARE(view.cbSQvelch->itemText(5), QString("5"));       // tag -2: none
