@@ -24,7 +24,7 @@ public:
   // Every field as at creation, and a fresh document.
   void Reset();
 
-  TDocument Document;   // the program's document
+  TDocument Document{TDocument::Unselected};   // the program's document
   // Directory of the program file, with a trailing '/' (kept with the paths, core/AppPaths.h).
   QString &AppPath;
   // The program's document under the names every part uses.

@@ -45,12 +45,15 @@ TDataFileContents ReadDataFile(const QString &path, QString *error) {
 
 TDocument::TDocument(QObject *parent) : QObject(parent) { Reset(); }
 
-void TDocument::Reset() {
+TDocument::TDocument(TUnselected) {}
+
+void TDocument::Reset() { Clear(ModelCatalogue.Count() > 0); }
+
+void TDocument::Clear(bool selectFirstModel) {
   const THistoryLook history = HistoryLook();
   const TSelection selection = *this;
   static_cast<TSelection &>(*this) = TSelection();
-  // The program's first document is made before the catalogue is filled; start-up selects later.
-  if (ModelCatalogue.Count() > 0) {
+  if (selectFirstModel) {
     SelectModel(0, false);
     ParseBand(BandName);
   }

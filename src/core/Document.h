@@ -53,6 +53,9 @@ class TDocument : public QObject, public TSelection {
 public:
   // The first model of the catalogue with its default band, and a zero image.
   explicit TDocument(QObject *parent = nullptr);
+  // Nothing selected: the program's document, made before the catalogue exists (start-up selects).
+  enum TUnselected { Unselected };
+  explicit TDocument(TUnselected);
   TDocument(const TDocument &) = delete;
   TDocument &operator=(const TDocument &) = delete;
 
@@ -166,6 +169,7 @@ private:
   // The model of the image's band code selected, then FixImage with the band that gives.
   void SelectModelAndFix();
   void AnnounceWholeImage();
+  void Clear(bool selectFirstModel);
 
   bool ModifiedFlag = false;
   std::vector<TImageChange> Steps;
