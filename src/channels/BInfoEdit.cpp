@@ -3,7 +3,6 @@
 #include "ui/KeyFilter.h"
 #include "channels/ToneOption.h"
 #include "core/ToneTables.h"
-#include "core/AllClass.h"
 #include "core/ChannelRows.h"
 #include "core/Language.h"
 #include "image/Codecs.h"
@@ -66,7 +65,7 @@ TfBInfoEdit::TfBInfoEdit(TChannelTableModel *model, QWidget *parent)
   Label7 = label("Label7", "TX Power");
 
   sexd = Named(new TChannelNumberBox(tsInfo), "sexd");
-  sexd->setRange(1, AppState.ChannelCount);
+  sexd->setRange(1, Channels->ChannelDocument().ChannelCount);
   sexd->setKeyboardTracking(false);
   eRx = Named(new QLineEdit(tsInfo), "eRx");
   eTX = Named(new QLineEdit(tsInfo), "eTX");
@@ -295,7 +294,7 @@ void TfBInfoEdit::ToneChange(QComboBox *box) {
 }
 
 void TfBInfoEdit::sexdChange(int channel) {
-  Channels->SelectChannel(qBound(1, channel, AppState.ChannelCount));
+  Channels->SelectChannel(qBound(1, channel, Channels->ChannelDocument().ChannelCount));
   ShowChannel();
 }
 

@@ -2,7 +2,6 @@
 #include "channels/ChannelModel.h"
 #include "ui/KeyFilter.h"
 #include "core/ToneTables.h"
-#include "core/AllClass.h"
 #include "core/Language.h"
 #include "ui/MsgBox.h"
 #include "ui/TranslateForm.h"
@@ -134,7 +133,7 @@ void TfChInfo::LoadFromImage() {
   Preferred = QSize(width, height);
   updateGeometry();
   resize(Preferred);
-  SelectRow(AppState.CurrentChannel);
+  SelectRow(Channels->CurrentChannel());
 }
 
 TChannelTexts TfChInfo::Texts() const {
@@ -151,7 +150,7 @@ void TfChInfo::BuildColumns() {
   ++Selecting;
   HideEditors();
   Channels->SetTexts(Texts());
-  Channels->Reload(AppState.ChannelCount);
+  Channels->Reload(Channels->ChannelDocument().ChannelCount);
   const int columns = BColText->count() / 3;
   CellKinds.clear();
   for (int c = 0; c < columns; ++c) CellKinds << BColText->item(2 * columns + c)->text().toInt();

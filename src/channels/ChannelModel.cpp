@@ -6,7 +6,19 @@
 
 TChannelTableModel::TChannelTableModel(TDocument &document, int &currentChannel, QObject *parent)
     : QAbstractTableModel(parent), Document(document), Image(document.Image), Current(currentChannel),
-      Texts_(BuiltInChannelTexts()), Count(TChannelRecord::Slots) {}
+      Texts_(BuiltInChannelTexts()), Count(TChannelRecord::Slots) {
+  connect(&document, &TDocument::imageChanged, this, &TChannelTableModel::ImageChanged);
+}
+
+// A change the model did not make (an undo, a redo, a read, another window): the rows of the
+// records it touched show them again.
+void TChannelTableModel::ImageChanged(int offset, int count) {
+  if (Storing || Count < 1) return;
+  const int first = qMax(1, (offset - TChannelRecord::Offset(1)) / TChannelRecord::Size + 1);
+  const int last = qMin(Count, (offset + count - 1 - TChannelRecord::Offset(1)) / TChannelRecord::Size + 1);
+  if (offset + count <= TChannelRecord::Offset(1) || first > last) return;
+  emit dataChanged(index(first - 1, 0), index(last - 1, ChannelColumnCount - 1));
+}
 
 TChannelTableModel &TChannelTableModel::Program() {
   static QPointer<TChannelTableModel> model;
@@ -99,7 +111,9 @@ bool TChannelTableModel::StoreCell(int n, int column, const QVariant &value) {
 }
 
 void TChannelTableModel::Stored(int n, const TImage &before, const QString &name) {
+  Storing = true;
   Document.Record(name, before);   // an entry that stored nothing marks nothing
+  Storing = false;
   RowChanged(n);
 }
 
@@ -143,7 +157,9 @@ bool TChannelTableModel::EditChannels(const QString &name, const std::function<b
     Image = before;
     return false;
   }
+  Storing = true;
   Document.Record(name, before);
+  Storing = false;
   RefreshAll();
   return true;
 }

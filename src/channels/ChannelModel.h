@@ -38,6 +38,7 @@ public:
   const TChannelTexts &Texts() const { return Texts_; }
   TChannel Channel(int n) const;
   const TImage &ChannelImage() const { return Image; }
+  const TDocument &ChannelDocument() const { return Document; }
   // Shows the image again with channelCount rows (a replaced image, another model).
   void Reload(int channelCount);
   // The record of channel n was changed by someone else: its row shows it again.
@@ -67,10 +68,12 @@ private:
   // Records the change from before as a step of the history and shows the row again.
   void Stored(int n, const TImage &before, const QString &name);
   void RowChanged(int n);
+  void ImageChanged(int offset, int count);
 
   TDocument &Document;
   TImage &Image;
   int &Current;
   TChannelTexts Texts_;
   int Count;
+  bool Storing = false;   // while the model records its own change, which it shows itself
 };

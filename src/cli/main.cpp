@@ -1,6 +1,5 @@
 // zl6405s-cli: the programming software without windows, for scripts and dealers.
 #include "cli/CliCommon.h"
-#include "core/AllClass.h"
 #include "core/AppPaths.h"
 #include "core/Maindb.h"
 #include "core/SafeFile.h"

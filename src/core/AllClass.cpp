@@ -1,8 +1,14 @@
 #include "core/AllClass.h"
+#include "core/AppPaths.h"
+#include "core/MacType.h"
 
 TALL AppState;
 
+TALL::TALL() : AppPath(ProgramDir()), SerialEditable(SerialNumberEditable) {}
+
 void TALL::Reset() {
   static_cast<TAppFields &>(*this) = TAppFields();
-  Document = TDocument();
+  AppPath.clear();
+  SerialEditable = false;
+  Document.Reset();
 }

@@ -1,7 +1,6 @@
 #include "core/AppPaths.h"
-#include "core/AllClass.h"
-#include "core/Maindb.h"
 #include "core/SafeFile.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +27,17 @@ QString XdgDir(const char *variable, const QString &fallback) {
 bool CanWrite(const QString &path) { return QFileInfo(path).isWritable(); }
 }
 
+QString &ProgramDir() {
+  static QString dir;
+  return dir;
+}
+
+QString ExecutableDir() {
+  QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+  if (dir.isEmpty()) dir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2);
+  return QDir(dir).absolutePath() + '/';
+}
+
 QString InstalledDataDir(const QString &appPath) {
   return WithSlash(QDir::cleanPath(WithSlash(appPath) + QStringLiteral(ZL_BIN_TO_DATA)));
 }
@@ -39,7 +49,7 @@ QString UserDataDir() { return XdgDir("XDG_DATA_HOME", QStringLiteral(".local/sh
 QString UserCacheDir() { return XdgDir("XDG_CACHE_HOME", QStringLiteral(".cache")); }
 
 QStringList DataDirs() {
-  QStringList dirs{AppState.AppPath, UserDataDir(), InstalledDataDir(AppState.AppPath)};
+  QStringList dirs{ProgramDir(), UserDataDir(), InstalledDataDir(ProgramDir())};
   dirs.removeDuplicates();
   return dirs;
 }
@@ -47,7 +57,7 @@ QStringList DataDirs() {
 QString DataFilePath(const QString &name) {
   for (const QString &dir : DataDirs())
     if (QFileInfo(dir + name).isFile()) return dir + name;
-  return AppState.AppPath + name;
+  return ProgramDir() + name;
 }
 
 QString ChooseSettingsFile(const QString &appPath, const QString &configDir) {
@@ -63,13 +73,13 @@ QString ChooseSettingsFile(const QString &appPath, const QString &configDir) {
 }
 
 void ResolveSettingsFile() {
-  const QString path = ChooseSettingsFile(AppState.AppPath, UserConfigDir());
+  const QString path = ChooseSettingsFile(ProgramDir(), UserConfigDir());
   Resolved = path;
-  ResolvedFor = AppState.AppPath;
+  ResolvedFor = ProgramDir();
   if (QFileInfo::exists(path)) return;
   // The user's folder is made now, so that saving at exit and "ports --set" can write there.
-  if (path != AppState.AppPath + SettingsName) QDir().mkpath(QFileInfo(path).absolutePath());
-  for (const QString &source : {AppState.AppPath + SettingsName, InstalledDataDir(AppState.AppPath) + SettingsName}) {
+  if (path != ProgramDir() + SettingsName) QDir().mkpath(QFileInfo(path).absolutePath());
+  for (const QString &source : {ProgramDir() + SettingsName, InstalledDataDir(ProgramDir()) + SettingsName}) {
     if (source == path) continue;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) continue;
@@ -81,7 +91,7 @@ void ResolveSettingsFile() {
 }
 
 QString ResolvedSettingsFile() {
-  if (Resolved.isEmpty() || ResolvedFor != AppState.AppPath) return AppState.AppPath + SettingsName;
+  if (Resolved.isEmpty() || ResolvedFor != ProgramDir()) return ProgramDir() + SettingsName;
   return Resolved;
 }
 

@@ -5,6 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+// The program's directory with a trailing '/' (AppState.AppPath): where the paths below start.
+QString &ProgramDir();
+// Directory of the running executable with a trailing '/', never the working directory.
+QString ExecutableDir();
+
 // The installed data folder that belongs to a program in appPath (share/zl6405s beside bin/).
 QString InstalledDataDir(const QString &appPath);
 // $XDG_CONFIG_HOME/zl6405s/, by default ~/.config/zl6405s/.

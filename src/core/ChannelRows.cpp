@@ -1,5 +1,4 @@
 #include "core/ChannelRows.h"
-#include "core/AllClass.h"
 #include "core/Language.h"
 #include "core/WindowTexts.h"
 #include <algorithm>
@@ -26,16 +25,6 @@ const std::pair<TChannelField, const char *> NewChannelFlags[] = {
     {HighPowerBit, "1"}, {NarrowBit, "0"}, {ScanOffBit, "1"}, {CompanderOffBit, "1"}, {ScramblerOffBit, "1"},
     {BusyLockBit, "1"},
 };
-}
-
-TChannel ReadChannel(int n) { return ReadChannel(AppState.Image, n); }
-
-bool WriteChannelField(int n, TChannelField field, const QString &text) {
-  return WriteChannelField(AppState.Image, n, field, text);
-}
-
-TFrequencyLimits CurrentFrequencyLimits() {
-  return {AppState.MaxFreq, AppState.MinFreq, AppState.BandHigh, AppState.BandLow};
 }
 
 const TChannelColumnInfo &ChannelColumn(int column) { return Columns[column]; }

@@ -4,15 +4,13 @@
 // the command-line tool take their channel texts and rules from here.
 #include "core/ReportTables.h"
 #include "image/ChannelRecord.h"
+#include "core/AppImage.h"
 #include "image/Codecs.h"
 #include <QStringList>
 #include <optional>
 
-// The channels of AppState's image, for the windows that edit it.
-TChannel ReadChannel(int n);
-bool WriteChannelField(int n, TChannelField field, const QString &text);
-// The current model's limits and the current band's edges.
-TFrequencyLimits CurrentFrequencyLimits();
+// ReadChannel(n), WriteChannelField(n, ...) and CurrentFrequencyLimits() of the program's
+// document are with its other image routines, core/AppImage.h.
 
 // The columns of the channel table (the table's column 1 is ColNo).
 enum TChannelColumn {

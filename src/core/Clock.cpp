@@ -8,4 +8,5 @@ std::function<QDateTime()> &Source() {
 }
 
 QDateTime Now() { return Source() ? Source()() : QDateTime::currentDateTime(); }
+QString NowStampText() { return Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 void SetClock(std::function<QDateTime()> clock) { Source() = std::move(clock); }

@@ -4,4 +4,6 @@
 #include <functional>
 
 QDateTime Now();
+// "yyyy-MM-dd HH:mm:ss" of Now(), the stamp of a new image and of a write.
+QString NowStampText();
 void SetClock(std::function<QDateTime()> clock);   // empty: the local date and time again

@@ -1,12 +1,10 @@
 #include "core/Document.h"
-#include "core/AllClass.h"
-#include "core/AppImage.h"
 #include "core/Clock.h"
 #include "core/Language.h"
 #include "core/MacType.h"
-#include "core/RecentFiles.h"
 #include "core/SafeFile.h"
 #include "core/ShowMsg.h"
+#include "image/ImageRoutines.h"
 #include <stdexcept>
 
 TDataFileContents ReadDataFile(const QString &path, QString *error) {
@@ -22,83 +20,170 @@ TDataFileContents ReadDataFile(const QString &path, QString *error) {
   switch (ReadRegularFile(path, DataFileSize, &bytes, &reason, &size)) {
   case TReadResult::Ok: break;
   case TReadResult::CannotOpen:
-    return fail(TOpenResult::CannotOpen, QStringLiteral("Cannot open \"%1\": %2").arg(path, reason));
+    return fail(TOpenResult::CannotOpen, LangText("FileCannotOpen", "Cannot open \"%1\": %2").arg(path, reason));
   case TReadResult::NotRegular:
-    return fail(TOpenResult::NotRegular, QStringLiteral("Cannot open \"%1\": %2.").arg(path, reason));
+    return fail(TOpenResult::NotRegular, LangText("FileOpenNotRegular", "Cannot open \"%1\": %2.").arg(path, reason));
   }
   file = DecodeDataFile(bytes, [](const QString &code) { return ModelCatalogue.FindByCode(code) != nullptr; });
   file.Size = size;   // the whole file, not just the part read
   switch (file.Verdict) {
   case TOpenResult::Ok: break;
   case TOpenResult::TooShort:
-    return fail(file.Verdict, QStringLiteral("Cannot open \"%1\": it is %2 bytes, a data file has %3.")
+    return fail(file.Verdict, LangText("FileTooShort", "Cannot open \"%1\": it is %2 bytes, a data file has %3.")
                                   .arg(path)
                                   .arg(size)
                                   .arg(DataFileSize));
   case TOpenResult::UnknownModel: return fail(file.Verdict, Messages.ModError);
   case TOpenResult::BadBand:
-    return fail(file.Verdict, QStringLiteral("\"%1\" is not a valid data file: its band digits (%2) are damaged.")
-                                  .arg(path, file.BandDigits));
+    return fail(file.Verdict,
+                LangText("FileBadBand", "\"%1\" is not a valid data file: its band digits (%2) are damaged.")
+                    .arg(path, file.BandDigits));
   default: break;
   }
   return file;
 }
 
-bool TDocument::IsCurrent() const { return this == &AppState.Document; }
+TDocument::TDocument(QObject *parent) : QObject(parent) { Reset(); }
+
+TDocument::TDocument(TUnselected) {}
+
+void TDocument::Reset() { Clear(ModelCatalogue.Count() > 0); }
+
+void TDocument::Clear(bool selectFirstModel) {
+  const THistoryLook history = HistoryLook();
+  const TSelection selection = *this;
+  static_cast<TSelection &>(*this) = TSelection();
+  if (selectFirstModel) {
+    SelectModel(0, false);
+    ParseBand(BandName);
+  }
+  Image = TImage();
+  Steps.clear();
+  Done = SavedAt = 0;
+  SetFileName(QString());
+  SetModified(false);
+  AnnounceHistory(history);
+  AnnounceSelection(selection);
+  AnnounceWholeImage();
+}
+
+void TDocument::ParseBand(const QString &band) { ParseBandText(band, BandLow, BandHigh); }
+
+quint8 TDocument::BandCode() const { return quint8(BandTable.CodeOf(BandName)); }
+
+QString TDocument::SelectedBand(int bandCode) const {
+  const QString text = BandTable.TextOf(bandCode);
+  return ModelCatalogue.FindByBand(text) ? text : BandName;
+}
+
+void TDocument::SelectModel(int bandCode, bool applyBand) {
+  const TSelection was = *this;
+  const QString text = BandTable.TextOf(bandCode);
+  TMacType *model = ModelCatalogue.FindByBand(text);
+  if (!model) {
+    if (applyBand && !BandName.isEmpty()) ParseBand(BandName);
+  } else {
+    CurrentModel = model;
+    ModelName = model->Name;
+    ModelCode = model->Code;
+    MaxFreq = model->MaxFreq;
+    MinFreq = model->MinFreq;
+    ChannelCount = model->ChannelCount;
+    BandName = model->DefaultBand;
+    if (applyBand) {
+      BandName = text;
+      ParseBand(text);
+    }
+  }
+  AnnounceSelection(was);
+}
+
+void TDocument::SetNewPassword(bool send) {
+  const TSelection was = *this;
+  NewPassword = send;
+  AnnounceSelection(was);
+}
+
+void TDocument::AnnounceSelection(const TSelection &was) {
+  if (was.CurrentModel != CurrentModel || was.ModelName != ModelName || was.ModelCode != ModelCode ||
+      was.BandName != BandName || was.FileDate != FileDate || was.ChannelCount != ChannelCount ||
+      was.MaxFreq != MaxFreq || was.MinFreq != MinFreq || was.BandHigh != BandHigh || was.BandLow != BandLow ||
+      was.NewPassword != NewPassword)
+    emit selectionChanged();
+}
 
 void TDocument::SelectModelAndFix() {
   const int bandCode = Image.Byte(Layout::IdentBandCode);
-  if (IsCurrent()) SelectModel(bandCode, true);
-  FixImage(Image, quint8(BandTable.CodeOf(SelectedBand(bandCode))));
+  SelectModel(bandCode, true);
+  FixImage(Image, BandCode());
+}
+
+void TDocument::SetModified(bool modified) {
+  if (ModifiedFlag == modified) return;
+  ModifiedFlag = modified;
+  emit cleanChanged(!modified);
+}
+
+void TDocument::SetFileName(const QString &fileName) {
+  if (FileName == fileName) return;
+  FileName = fileName;
+  emit fileNameChanged(FileName);
+}
+
+void TDocument::AnnounceWholeImage() { emit imageChanged(0, Layout::ImageSize); }
+
+void TDocument::ImageWritten(int offset, int count) {
+  if (count > 0) emit imageChanged(offset, count);
+}
+
+TDocument::THistoryLook TDocument::HistoryLook() const { return {CanUndo(), CanRedo(), UndoName(), RedoName()}; }
+
+void TDocument::AnnounceHistory(const THistoryLook &was) {
+  const THistoryLook now = HistoryLook();
+  if (now.CanUndo != was.CanUndo) emit canUndoChanged(now.CanUndo);
+  if (now.CanRedo != was.CanRedo) emit canRedoChanged(now.CanRedo);
+  if (now.UndoText != was.UndoText) emit undoTextChanged(now.UndoText);
+  if (now.RedoText != was.RedoText) emit redoTextChanged(now.RedoText);
 }
 
 void TDocument::New() {
-  NewImage(Image, AppState.ModelCode, CurrentBandCode(), NowStampText());
-  if (IsCurrent()) AppState.NewPassword = false;
-  FileName.clear();
-  Modified = false;
-  ClearHistory();
+  const TSelection was = *this;
+  NewImage(Image, ModelCode, BandCode(), NowStampText());
+  NewPassword = false;
+  AnnounceSelection(was);
+  SetFileName(QString());
+  ReplaceImage(Image, false);
 }
 
 TOpenResult TDocument::Open(const QString &path, QString *error) {
   const TDataFileContents file = ReadDataFile(path, error);
   if (file.Verdict != TOpenResult::Ok) {
-    if (file.Verdict == TOpenResult::UnknownModel || file.Verdict == TOpenResult::BadBand) FileName.clear();
+    if (file.Verdict == TOpenResult::UnknownModel || file.Verdict == TOpenResult::BadBand) SetFileName(QString());
     return file.Verdict;
   }
+  const TSelection was = *this;
   ApplyDataFile(Image, file);
-  if (IsCurrent()) {
-    AppState.FileDate = file.FileDate;
-    AppState.BandLow = file.BandLow;   // the selection that follows replaces them
-    AppState.BandHigh = file.BandHigh;
-  }
+  FileDate = file.FileDate;
+  BandLow = file.BandLow;   // the selection that follows replaces them
+  BandHigh = file.BandHigh;
   SelectModelAndFix();
-  FileName = path;
-  Modified = false;
-  ClearHistory();
+  AnnounceSelection(was);
+  SetFileName(path);
+  ReplaceImage(Image, false);
   return TOpenResult::Ok;
 }
 
-QByteArray TDocument::FileBytes() const {
-  if (IsCurrent()) return EncodeDataFile(Image, AppState.ModelCode, AppState.BandLow, AppState.BandHigh, Now());
-  // Any other document's header names the model and band of its own band code.
-  const QString band = SelectedBand(Image.Byte(Layout::IdentBandCode));
-  const TMacType *model = ModelCatalogue.FindByBand(band);
-  double low = 0, high = 0;
-  ParseBandText(band, low, high);
-  return EncodeDataFile(Image, model ? model->Code : AppState.ModelCode, low, high, Now());
-}
+QByteArray TDocument::FileBytes() const { return EncodeDataFile(Image, ModelCode, BandLow, BandHigh, Now()); }
 
 bool TDocument::SaveTo(const QString &path, QString *error) {
   QString reason;
   if (!WriteFileAtomically(path, FileBytes(), &reason)) {
-    if (error) *error = QStringLiteral("Cannot save \"%1\": %2").arg(path, reason);
+    if (error) *error = LangText("FileCannotSave", "Cannot save \"%1\": %2").arg(path, reason);
     return false;
   }
-  FileName = path;
-  Modified = false;
+  SetFileName(path);
   SavedAt = Done;
-  Notify();
+  SetModified(false);
   return true;
 }
 
@@ -110,25 +195,22 @@ void TDocument::ApplyRead(const QByteArray &radioBytes) {
   Image.SetBytes(Layout::RadioStart, radioBytes);
   Image.Fill(Layout::RadioEnd, Layout::ReadCopySize - Layout::RadioSize, 0x00);
   SelectModelAndFix();
-  FileName.clear();
-  Modified = true;
-  ClearHistory();
+  SetFileName(QString());
+  ReplaceImage(Image, true);
 }
 
-bool TDocument::Record(const QString &name, const TImage &before, bool merge) {
-  if (merge && CanUndo() && !CanRedo() && SavedAt != Done && Steps.back().Name == name) {
-    // The image before the last step, for the bytes it changed, and as before elsewhere.
-    TImage start = before;
-    const TImageChange &last = Steps.back();
-    for (size_t i = 0; i < last.Offsets.size(); ++i) start.SetByte(last.Offsets[i], quint8(last.Before[qsizetype(i)]));
-    Steps.pop_back();
-    --Done;
-    if (!Record(name, start)) {
-      Modified = Done != SavedAt;   // typed back to what it was
-      Notify();
-    }
-    return true;
-  }
+void TDocument::ReplaceImage(const TImage &image, bool unsaved) {
+  const THistoryLook history = HistoryLook();
+  if (&image != &Image) Image = image;
+  Steps.clear();
+  Done = 0;
+  SavedAt = unsaved ? -1 : 0;   // a read is unsaved work from the start
+  SetModified(unsaved);
+  AnnounceHistory(history);
+  AnnounceWholeImage();
+}
+
+bool TDocument::AddStep(const QString &name, const TImage &before, int &first, int &last) {
   TImageChange step;
   step.Name = name;
   for (int off = 0; off < Layout::ImageSize; ++off)
@@ -138,6 +220,8 @@ bool TDocument::Record(const QString &name, const TImage &before, bool merge) {
       step.After += char(Image.Byte(off));
     }
   if (step.Offsets.empty()) return false;
+  first = qMin(first, step.Offsets.front());
+  last = qMax(last, step.Offsets.back());
   Steps.resize(size_t(Done));   // what could be redone is gone, and with it perhaps the saved state
   if (SavedAt > Done) SavedAt = -1;
   Steps.push_back(std::move(step));
@@ -146,8 +230,29 @@ bool TDocument::Record(const QString &name, const TImage &before, bool merge) {
     if (SavedAt >= 0) --SavedAt;   // the saved state was the step dropped: no longer reachable
   }
   Done = int(Steps.size());
-  Modified = true;
-  Notify();
+  return true;
+}
+
+bool TDocument::Record(const QString &name, const TImage &before, bool merge) {
+  const THistoryLook history = HistoryLook();
+  int first = Layout::ImageSize, last = -1;
+  if (merge && CanUndo() && !CanRedo() && SavedAt != Done && Steps.back().Name == name) {
+    // The image before the last step, for the bytes it changed, and as before elsewhere.
+    TImage start = before;
+    const TImageChange &previous = Steps.back();
+    for (size_t i = 0; i < previous.Offsets.size(); ++i)
+      start.SetByte(previous.Offsets[i], quint8(previous.Before[qsizetype(i)]));
+    first = previous.Offsets.front();
+    last = previous.Offsets.back();
+    Steps.pop_back();
+    --Done;
+    AddStep(name, start, first, last);   // nothing added: typed back to what it was
+  } else if (!AddStep(name, before, first, last)) {
+    return false;
+  }
+  SetModified(Done != SavedAt);
+  AnnounceHistory(history);
+  emit imageChanged(first, last - first + 1);
   return true;
 }
 
@@ -157,39 +262,34 @@ QString TDocument::RedoName() const { return CanRedo() ? Steps[size_t(Done)].Nam
 void TDocument::ApplyStep(const TImageChange &step, bool undo) {
   const QByteArray &bytes = undo ? step.Before : step.After;
   for (size_t i = 0; i < step.Offsets.size(); ++i) Image.SetByte(step.Offsets[i], quint8(bytes[qsizetype(i)]));
-  Modified = Done != SavedAt;
-  Notify();
+  SetModified(Done != SavedAt);
+  emit imageChanged(step.Offsets.front(), step.Offsets.back() - step.Offsets.front() + 1);
 }
 
 bool TDocument::Undo() {
   if (!CanUndo()) return false;
+  const THistoryLook history = HistoryLook();
   --Done;
   ApplyStep(Steps[size_t(Done)], true);
+  AnnounceHistory(history);
   return true;
 }
 
 bool TDocument::Redo() {
   if (!CanRedo()) return false;
+  const THistoryLook history = HistoryLook();
   ++Done;
   ApplyStep(Steps[size_t(Done - 1)], false);
+  AnnounceHistory(history);
   return true;
 }
 
 void TDocument::ClearHistory() {
+  const THistoryLook history = HistoryLook();
   Steps.clear();
   Done = 0;
   SavedAt = Modified ? -1 : 0;   // a read is unsaved work from the start
-  Notify();
-}
-
-void TDocument::Notify() const {
-  if (HistoryChanged) HistoryChanged();
-}
-
-// The user's own files go on the list of recent files; the list is a convenience, so a settings
-// file that cannot be written takes nothing from the open or the save (it is told at exit).
-void TDocument::NoteRecentFile() const {
-  if (IsCurrent()) RememberRecentFile(FileName);
+  AnnounceHistory(history);
 }
 
 bool TDocument::AskSaveChanges(const TChooseFile &choose) {
@@ -203,7 +303,7 @@ bool TDocument::Save(const TChooseFile &choose) {
   if (path.isEmpty()) return false;
   QString error;
   if (SaveTo(path, &error)) {
-    NoteRecentFile();
+    emit fileUsed(FileName);
     return true;
   }
   ShowMsg(Messages.Confirmation, error, MsgInfo);
@@ -211,7 +311,7 @@ bool TDocument::Save(const TChooseFile &choose) {
 }
 
 bool TDocument::SaveAs(const TChooseFile &choose) {
-  FileName.clear();
+  SetFileName(QString());
   return Save(choose);
 }
 
@@ -230,7 +330,7 @@ bool TDocument::OpenFile(const TChooseFile &choose) {
 bool TDocument::Load(const QString &path) {
   QString error;
   if (Open(path, &error) == TOpenResult::Ok) {
-    NoteRecentFile();
+    emit fileUsed(FileName);
     return true;
   }
   ShowMsg(Messages.Confirmation, error, MsgInfo);

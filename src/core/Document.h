@@ -1,9 +1,10 @@
 #pragma once
-// The document: a memory image with the data file it belongs to and whether it holds unsaved
-// changes, and the File commands on it. The program has one current document,
-// AppState.Document; a second one (or a bare TImage) can be held beside it.
+// The document: a memory image with the data file it belongs to, its model and band, its history
+// and whether it holds unsaved changes, and the File commands on it.
+#include "image/Codecs.h"
 #include "image/DataFile.h"
 #include "image/MemoryImage.h"
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -26,21 +27,61 @@ struct TImageChange {
   QByteArray Before, After;  // their bytes, one per offset
 };
 
-class TDocument {
+class TMacType;
+
+// What travels with an image: the model and band it is programmed for, the band's edges, the
+// model's limits and channel count, whether a new password goes with the next write, and the
+// date of the data file it came from.
+struct TSelection {
+  TMacType *CurrentModel = nullptr;   // an entry of ModelCatalogue, never owned here
+  QString ModelName;
+  QString ModelCode;
+  QString BandName;
+  QString FileDate;
+  int ChannelCount = 0;
+  double MaxFreq = 0, MinFreq = 0, BandHigh = 0, BandLow = 0;
+  bool NewPassword = false;
+  // The model's limits and the band's edges, for checking a typed frequency.
+  TFrequencyLimits Limits() const { return {MaxFreq, MinFreq, BandHigh, BandLow}; }
+};
+
+// A document is whole: a file, a read, a backup or a compare are documents alike, each with its
+// own image, file, history and selection; the program's (AppState.Document) is one of them.
+// Every view listens to its document's signals.
+class TDocument : public QObject, public TSelection {
+  Q_OBJECT
 public:
-  TImage Image;
+  // The first model of the catalogue with its default band, and a zero image.
+  explicit TDocument(QObject *parent = nullptr);
+  // Nothing selected: the program's document, made before the catalogue exists (start-up selects).
+  enum TUnselected { Unselected };
+  explicit TDocument(TUnselected);
+  TDocument(const TDocument &) = delete;
+  TDocument &operator=(const TDocument &) = delete;
+
+  TImage Image;            // editors change it in place and then hand the change to Record
   QString FileName;        // the data file the image was last loaded from or saved to; empty: none
-  bool Modified = false;   // the image holds changes that reached no file; written by the document alone
+  // The image holds changes that reached no file. Read-only: the document alone decides it.
+  const bool &Modified = ModifiedFlag;
 
-  // The program's document (AppState.Document). For it, New, Open and ApplyRead also make the
-  // model and band of the new image the program's current ones, and Open sets FileDate; any
-  // other document changes nothing beyond itself, so a file or a radio's contents can be held
-  // and checked beside the user's work.
-  bool IsCurrent() const;
+  // As constructed: nothing loaded, no history, nothing modified.
+  void Reset();
 
-  // A blank image for the current model and band; no file, nothing modified.
+  // The model (and, with applyBand, the band) of a band code. A band no model is sold in keeps
+  // the model and band (edges included), so the fields stay set and agree with each other.
+  void SelectModel(int bandCode, bool applyBand);
+  // The band SelectModel(bandCode, true) selects, without selecting it.
+  QString SelectedBand(int bandCode) const;
+  // Parses "450 - 470MHz" into BandLow and BandHigh.
+  void ParseBand(const QString &band);
+  // The band code of BandName (the first band's code for a text the table lacks).
+  quint8 BandCode() const;
+  // Whether the next write sends the new password.
+  void SetNewPassword(bool send);
+
+  // A blank image for the selected model and band; no file, nothing modified.
   void New();
-  // Loads a data file: image bytes 16..447 and 0..7 from the file, its model and band current,
+  // Loads a data file: image bytes 16..447 and 0..7 from the file, its model and band selected,
   // FixImage, not modified, FileName the path. A refusal changes nothing, except that a file
   // refused for its header (UnknownModel, BadBand) takes the file name away; error gets the
   // message for the user.
@@ -48,17 +89,21 @@ public:
   // Writes the data file (a failed save leaves any existing file untouched); on success the
   // document belongs to path and is not modified.
   bool SaveTo(const QString &path, QString *error);
-  // The bytes SaveTo writes now. The header names the current model and band for the program's
-  // document, and the model and band of its band code for any other.
+  // The bytes SaveTo writes now: the header names the document's model and band.
   QByteArray FileBytes() const;
   // A completed read: the radio's 368 bytes to image bytes 16..383, zeros to 431, the model and
-  // band of the band code current, FixImage; modified, and no longer any file's. Bytes 0..15 and
+  // band of the band code selected, FixImage; modified, and no longer any file's. Bytes 0..15 and
   // 432..447 stay as they were.
   void ApplyRead(const QByteArray &radioBytes);
+  // The whole image replaced (a restored recovery, a test's fixture): a fresh history, modified
+  // as unsaved says.
+  void ReplaceImage(const TImage &image, bool unsaved);
+  // Bytes changed in place that are no editor's step (the write's stamps, the password window):
+  // the views show them again. Nothing is recorded and Modified stays as it is.
+  void ImageWritten(int offset, int count);
 
   // The File commands with their questions (ShowMsg) and dialogs (choose). Each gives true when
-  // it went through: the image was replaced, or reached a file. A file the program's document
-  // is saved to or opened from by them goes first on the list of recent files (core/RecentFiles.h).
+  // it went through: the image was replaced, or reached a file; fileUsed names the file.
   //
   // With unsaved changes, asks SaveProgram and on Yes saves. True when the image may now be
   // replaced: nothing to save, No, or saved. Yes and then no file written (dialog cancelled,
@@ -70,7 +115,7 @@ public:
   bool OpenFile(const TChooseFile &choose); // AskSaveChanges, a path chosen, then Load
   bool Load(const QString &path);           // Open, a refusal shown
   // Another model and band: ClearData when modified, AskSaveChanges (the old image is saved
-  // while its own model is still current), then the model of bandCode and New.
+  // while its own model is still selected), then the model of bandCode and New.
   bool ChangeModel(int bandCode, const TChooseFile &choose);
 
   // The history of changes. An editor that changed the image hands in the image as it was before
@@ -89,23 +134,45 @@ public:
   // exactly where the image is as it was last saved or opened.
   bool Undo();
   bool Redo();
-  // A fresh history from the image as it is now (New, Open, a completed read, start-up).
+  // A fresh history from the image as it is now (start-up).
   void ClearHistory();
-  // Called after every change to the history or to Modified through the document (a step
-  // recorded, undone or redone, the history cleared, a save), for the views that show them.
-  std::function<void()> HistoryChanged;
   static constexpr int MaxSteps = 1000;
 
-private:
-  void ApplyStep(const TImageChange &step, bool undo);
-  void Notify() const;
+signals:
+  // Bytes offset .. offset + count - 1 of the image changed (the whole image when it was replaced).
+  void imageChanged(int offset, int count);
+  void canUndoChanged(bool canUndo);
+  void canRedoChanged(bool canRedo);
+  void undoTextChanged(const QString &undoText);
+  void redoTextChanged(const QString &redoText);
+  // Modified changed: clean is its opposite.
+  void cleanChanged(bool clean);
+  // The model, band, password choice or file date changed.
+  void selectionChanged();
+  void fileNameChanged(const QString &fileName);
+  // A File command saved to or opened from path (the program keeps its recent files from it).
+  void fileUsed(const QString &path);
 
+private:
+  struct THistoryLook {
+    bool CanUndo, CanRedo;
+    QString UndoText, RedoText;
+  };
+  THistoryLook HistoryLook() const;
+  void AnnounceHistory(const THistoryLook &was);
+  void SetModified(bool modified);   // the one writer of ModifiedFlag
+  // The bytes that differ from before as a new step, widening first..last to them; false when none do.
+  bool AddStep(const QString &name, const TImage &before, int &first, int &last);
+  void SetFileName(const QString &fileName);
+  void ApplyStep(const TImageChange &step, bool undo);
+  void AnnounceSelection(const TSelection &was);
+  // The model of the image's band code selected, then FixImage with the band that gives.
+  void SelectModelAndFix();
+  void AnnounceWholeImage();
+  void Clear(bool selectFirstModel);
+
+  bool ModifiedFlag = false;
   std::vector<TImageChange> Steps;
   int Done = 0;      // steps in the image; the ones after it can be redone
   int SavedAt = 0;   // the number of steps at which the image was as saved; -1: none is
-
-  // The model of the image's band code made current (program's document only), then FixImage
-  // with the band that selection gives.
-  void SelectModelAndFix();
-  void NoteRecentFile() const;
 };

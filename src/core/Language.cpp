@@ -1,5 +1,4 @@
 #include "core/Language.h"
-#include "core/AllClass.h"
 #include "core/AppPaths.h"
 #include "core/IniFile.h"
 #include "core/ShowMsg.h"

@@ -1,8 +1,8 @@
 #include "core/MacType.h"
-#include "core/AllClass.h"
 
 TMacList ModelCatalogue;
 TFrqList BandTable;
+bool SerialNumberEditable = false;
 
 namespace {
 struct TBandRow { const char *Text; int Code; };
@@ -65,11 +65,10 @@ void FillBandTable() {
 
 void FillCatalogue() {
   ModelCatalogue.Clear();
-  AppState.SerialEditable = true;
-  AppState.SeriesName = QStringLiteral("ZL-6405s");
+  SerialNumberEditable = true;
   for (const auto &row : ModelRows) {
     auto model = std::make_unique<TMacType>(QString::fromLatin1(row.Code), row.Channels,
-                                            AppState.SeriesName + QString::fromLatin1(row.Suffix));
+                                            SeriesName() + QString::fromLatin1(row.Suffix));
     model->SetLimits(row.Max, row.Min);
     for (const char *b : row.Bands) model->AddBand(QString::fromLatin1(b));
     model->SetDefaultBand(QString::fromLatin1(row.Default));
@@ -91,33 +90,4 @@ bool ParseBandText(const QString &band, double &low, double &high) {
   return true;
 }
 
-void ParseBand(const QString &band) {
-  ParseBandText(band, AppState.BandLow, AppState.BandHigh);
-}
-
-QString SelectedBand(int bandCode) {
-  const QString text = BandTable.TextOf(bandCode);
-  return ModelCatalogue.FindByBand(text) ? text : AppState.BandName;
-}
-
-void SelectModel(int bandCode, bool applyBand) {
-  const QString text = BandTable.TextOf(bandCode);
-  TMacType *model = ModelCatalogue.FindByBand(text);
-  // A band no model is sold in keeps the current model and band (edges included), so the
-  // fields stay set and agree with each other.
-  if (!model) {
-    if (applyBand && !AppState.BandName.isEmpty()) ParseBand(AppState.BandName);
-    return;
-  }
-  AppState.CurrentModel = model;
-  AppState.ModelName = model->Name;
-  AppState.ModelCode = model->Code;
-  AppState.MaxFreq = model->MaxFreq;
-  AppState.MinFreq = model->MinFreq;
-  AppState.ChannelCount = model->ChannelCount;
-  AppState.BandName = model->DefaultBand;
-  if (applyBand) {
-    AppState.BandName = text;
-    ParseBand(text);
-  }
-}
+QString SeriesName() { return QStringLiteral("ZL-6405s"); }

@@ -57,12 +57,14 @@ constexpr int NoModelBandCode = 253;   // " 27 -  72MHz": a band no model is sol
 
 void FillBandTable();
 void FillCatalogue();
-// Makes the model (and, with applyBand, the band) of a band code current in AppState.
+// The selection of the program's document: TDocument::SelectModel, SelectedBand and ParseBand
+// on AppState.Document (made with the program's image routines, core/AppImage.cpp).
 void SelectModel(int bandCode, bool applyBand);
-// The band SelectModel(bandCode, true) makes current, without making it so: the band of the
-// code, or the current band when no model is sold in that one.
 QString SelectedBand(int bandCode);
-// Parses "450 - 470MHz" into BandLow and BandHigh of AppState.
 void ParseBand(const QString &band);
-// The same parse without touching AppState.
+// Whether the series takes a serial number typed into Radio Information (set by FillCatalogue).
+extern bool SerialNumberEditable;
+// The name of the radio series, the first part of every model's name.
+QString SeriesName();
+// Parses "450 - 470MHz" into low and high; false, with them untouched, for a text that is no band.
 bool ParseBandText(const QString &band, double &low, double &high);

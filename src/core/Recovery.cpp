@@ -60,8 +60,7 @@ std::vector<TRecovery> FindRecoveries() {
 bool RestoreRecovery(TDocument &document, const TRecovery &recovery, QString *error) {
   if (document.Open(recovery.Path, error) != TOpenResult::Ok) return false;
   document.FileName = recovery.FileName;
-  document.Modified = true;   // the changes have still reached no file of the user's
-  document.ClearHistory();
+  document.ReplaceImage(document.Image, true);   // the changes have still reached no file of the user's
   return true;
 }
 

@@ -1,19 +1,19 @@
 #include "core/ReportRows.h"
-#include "core/AllClass.h"
+#include "core/MacType.h"
 #include "core/ChannelRows.h"
 #include "core/Language.h"
 #include "core/WindowTexts.h"
 #include "core/FunctionSettings.h"
 #include "image/ImageRoutines.h"
 
-void AddInfoReportRows(TReportTables &tables, const TImage &image) {
+void AddInfoReportRows(TReportTables &tables, const TImage &image, const TSelection &selection) {
   const TWindowTexts texts(QStringLiteral("fInfoMsg"));
   const auto label = [&](int i) {
     return texts.Caption(QString::fromLatin1(InfoCaptions[i].Label), QString::fromLatin1(InfoCaptions[i].Text));
   };
   // As the window's serial number box shows it: letters and digits as stored, everything else a space.
   const QString serial = VisibleText(image, Layout::Serial, Layout::SerialWidth);
-  tables.myMain.push_back({AppState.SeriesName, label(0), AppState.ModelName, label(1), AppState.BandName, label(2),
+  tables.myMain.push_back({SeriesName(), label(0), selection.ModelName, label(1), selection.BandName, label(2),
                            serial});
 }
 
@@ -37,9 +37,9 @@ void AddSettingReportRows(TReportTables &tables, const TImage &image, const QStr
   }
 }
 
-void BuildReportTables(TReportTables &tables, const TImage &image, int channelCount) {
+void BuildReportTables(TReportTables &tables, const TImage &image, int channelCount, const TSelection &selection) {
   tables.Clear();
-  AddInfoReportRows(tables, image);
+  AddInfoReportRows(tables, image, selection);
   for (const char *window : {"fKeyFun", "fVoxFun", "fOptFun"})
     AddSettingReportRows(tables, image, QString::fromLatin1(window));
   AddChannelReportRows(tables, image, channelCount, CurrentChannelTexts());

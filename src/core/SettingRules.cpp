@@ -1,17 +1,18 @@
 #include "core/SettingRules.h"
-#include "core/AllClass.h"
-#include "core/AppImage.h"
+#include "image/ImageRoutines.h"
 #include "image/Codecs.h"
 #include <QRegularExpression>
 
-void StoreSerialNumber(const QString &text) {
-  AppState.Image.SetText(Layout::Serial, Layout::SerialWidth, text);
+void StoreSerialNumber(TImage &image, const QString &text) {
+  image.SetText(Layout::Serial, Layout::SerialWidth, text);
 }
 
-QString PasswordText(int offset) { return VisibleText(offset, Layout::PasswordWidth).trimmed(); }
+QString PasswordText(const TImage &image, int offset) {
+  return VisibleText(image, offset, Layout::PasswordWidth).trimmed();
+}
 
-void StorePasswordText(int offset, const QString &text) {
-  AppState.Image.SetText(offset, Layout::PasswordWidth, text.trimmed());
+void StorePasswordText(TImage &image, int offset, const QString &text) {
+  image.SetText(offset, Layout::PasswordWidth, text.trimmed());
 }
 
 bool EmbeddedMessageAccepts(int code) {

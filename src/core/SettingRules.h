@@ -4,18 +4,19 @@
 // and the input rules of the two hidden dialogs. (How a setting's control becomes image bytes
 // is beside the settings table, in image/FunctionSettings.h.)
 #include "image/Codecs.h"
+#include "image/MemoryImage.h"
 #include "core/FunctionSettings.h"
 #include <QString>
 #include <optional>
 
 // The serial number as the window holds it (what is typed there is upper case; stored letters
 // stay as they are), padded with spaces (or cut) to its 16 bytes.
-void StoreSerialNumber(const QString &text);
+void StoreSerialNumber(TImage &image, const QString &text);
 // The password (Layout::Password) or the new password (Layout::NewPassword) as the password
 // window shows it: letters and digits, everything else a space, trimmed.
-QString PasswordText(int offset);
+QString PasswordText(const TImage &image, int offset);
 // Stores a typed password: trimmed, then padded with spaces to 8 bytes.
-void StorePasswordText(int offset, const QString &text);
+void StorePasswordText(TImage &image, int offset, const QString &text);
 
 // The embedded message: two lines of letters, digits and spaces.
 constexpr int EmbeddedMessageLength = 32;

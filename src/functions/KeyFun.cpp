@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLayout>
 
-TfKeyFun::TfKeyFun(QWidget *parent) : TSettingsView(QStringLiteral("fKeyFun"), parent) {
+TfKeyFun::TfKeyFun(TDocument &document, QWidget *parent) : TSettingsView(document, QStringLiteral("fKeyFun"), parent) {
   cbKey1 = AddList(QStringLiteral("cbKey1"));
   L0 = AddLabel(QStringLiteral("L0"), windowTitle());
   L1 = ListLabel(cbKey1);

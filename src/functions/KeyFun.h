@@ -5,7 +5,7 @@
 class TfKeyFun : public TSettingsView {
   Q_OBJECT
 public:
-  explicit TfKeyFun(QWidget *parent = nullptr);
+  explicit TfKeyFun(TDocument &document, QWidget *parent = nullptr);
 
   QLabel *L0, *L1;
   QComboBox *cbKey1;

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QLayout>
 
-TfOptFun::TfOptFun(QWidget *parent)
-    : TSettingsView(QStringLiteral("fOptFun"), parent) {
+TfOptFun::TfOptFun(TDocument &document, QWidget *parent)
+    : TSettingsView(document, QStringLiteral("fOptFun"), parent) {
   // Made in keyboard order.
   cbSQvelch = AddList(QStringLiteral("cbSQvelch"));
   cbTxTimeout = AddList(QStringLiteral("cbTxTimeout"));

@@ -7,7 +7,7 @@
 class TfOptFun : public TSettingsView {
   Q_OBJECT
 public:
-  explicit TfOptFun(QWidget *parent = nullptr);
+  explicit TfOptFun(TDocument &document, QWidget *parent = nullptr);
 
   QComboBox *cbSQvelch, *cbTxTimeout, *cxWaveof, *cbVoice, *cxScan, *cxFM, *cxAlt, *cxRevTx, *cxRate, *cxWhisper;
   QCheckBox *cbVolhigh, *cbVolLow, *cbBeepTone;

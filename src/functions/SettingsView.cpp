@@ -1,12 +1,12 @@
 #include "functions/SettingsView.h"
-#include "core/AllClass.h"
+#include "core/Document.h"
 #include "ui/TranslateForm.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 
-TSettingsView::TSettingsView(const QString &name, QWidget *parent)
-    : TChildView(name, SettingWindowCaption(name), parent) {}
+TSettingsView::TSettingsView(TDocument &document, const QString &name, QWidget *parent)
+    : TChildView(document, name, SettingWindowCaption(name), parent) {}
 
 const TFunctionSetting &TSettingsView::Setting(const QString &control) const {
   const TFunctionSetting *s = FindFunctionSetting(control);
@@ -51,18 +51,20 @@ void TSettingsView::LoadFromImage() {
   Loading = true;
   TranslateIfSelected(this, true);
   for (const TBound &b : Bound) {
-    if (b.List) b.List->setCurrentIndex(SettingPosition(*b.Setting, AppState.Image));
-    else b.Check->setChecked(SettingChecked(*b.Setting, AppState.Image));
+    if (b.List) b.List->setCurrentIndex(SettingPosition(*b.Setting, Document.Image));
+    else b.Check->setChecked(SettingChecked(*b.Setting, Document.Image));
   }
   ControlsLoaded();
   Loading = false;
 }
 
 void TSettingsView::StoreToImage() {
-  const TImage before = AppState.Image;
+  const TImage before = Document.Image;
   for (const TBound &b : Bound)
-    StoreSetting(*b.Setting, b.List ? b.List->currentIndex() : int(b.Check->isChecked()), AppState.Image);
-  AppState.Document.Record(windowTitle(), before);
+    StoreSetting(*b.Setting, b.List ? b.List->currentIndex() : int(b.Check->isChecked()), Document.Image);
+  Storing = true;
+  Document.Record(windowTitle(), before);
+  Storing = false;
 }
 
 void TSettingsView::ComborPropertiesChange() {

@@ -20,7 +20,7 @@ public:
 
 protected:
   // The window of the setting table's window name, with its built-in caption.
-  TSettingsView(const QString &name, QWidget *parent);
+  TSettingsView(TDocument &document, const QString &name, QWidget *parent);
   // A fixed list with the entries of its setting; a change rewrites the view's bytes.
   QComboBox *AddList(const QString &control);
   // A check box; with store false the view connects the click itself.

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLayout>
 
-TfVoxFun::TfVoxFun(QWidget *parent) : TSettingsView(QStringLiteral("fVoxFun"), parent) {
+TfVoxFun::TfVoxFun(TDocument &document, QWidget *parent) : TSettingsView(document, QStringLiteral("fVoxFun"), parent) {
   chVoxFun = AddCheck(QStringLiteral("chVoxFun"), false);
   connect(chVoxFun, &QCheckBox::toggled, this, &TfVoxFun::chVoxFunClick);
   cbVoxLevel = AddList(QStringLiteral("cbVoxLevel"));

@@ -5,7 +5,7 @@
 class TfVoxFun : public TSettingsView {
   Q_OBJECT
 public:
-  explicit TfVoxFun(QWidget *parent = nullptr);
+  explicit TfVoxFun(TDocument &document, QWidget *parent = nullptr);
   // The two details can be edited only while VOX is on; their values stay as they are.
   void chVoxFunClick();
 

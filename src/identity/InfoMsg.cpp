@@ -1,6 +1,7 @@
 #include "identity/InfoMsg.h"
-#include "core/AllClass.h"
-#include "core/AppImage.h"
+#include "core/Document.h"
+#include "core/MacType.h"
+#include "image/ImageRoutines.h"
 #include "core/ReportRows.h"
 #include "ui/CharValidator.h"
 #include "core/SettingRules.h"
@@ -18,8 +19,8 @@ QLineEdit *Field(QWidget *parent, const char *name) {
 }
 }
 
-TfInfoMsg::TfInfoMsg(QWidget *parent)
-    : TChildView(QStringLiteral("fInfoMsg"), QStringLiteral("Radio Information"), parent) {
+TfInfoMsg::TfInfoMsg(TDocument &document, QWidget *parent)
+    : TChildView(document, QStringLiteral("fInfoMsg"), QStringLiteral("Radio Information"), parent) {
   cxModel = Field(this, "cxModel");
   cxFreq = Field(this, "cxFreq");
   cxSerial = Field(this, "cxSerial");
@@ -52,21 +53,23 @@ TfInfoMsg::TfInfoMsg(QWidget *parent)
 void TfInfoMsg::LoadFromImage() {
   Loading = true;
   TranslateIfSelected(this, true);
-  cxModel->setText(AppState.ModelName);
-  cxFreq->setText(AppState.BandName);
-  if (AppState.SerialEditable) cxSerial->setReadOnly(false);
-  const QString serial = VisibleText(Layout::Serial, Layout::SerialWidth);
+  cxModel->setText(Document.ModelName);
+  cxFreq->setText(Document.BandName);
+  if (SerialNumberEditable) cxSerial->setReadOnly(false);
+  const QString serial = VisibleText(Document.Image, Layout::Serial, Layout::SerialWidth);
   SerialKeys->Keep(serial);
   cxSerial->setText(serial);
-  cxRadioTime->setText(WriteTimeText());
+  cxRadioTime->setText(WriteTimeText(Document.Image));
   Loading = false;
 }
 
 void TfInfoMsg::cxSerialPropertiesChange() {
-  if (Loading || !AppState.SerialEditable) return;
-  const TImage before = AppState.Image;
-  StoreSerialNumber(cxSerial->text());
+  if (Loading || !SerialNumberEditable) return;
+  const TImage before = Document.Image;
+  StoreSerialNumber(Document.Image, cxSerial->text());
   // One step for what is typed in a row; a key that changes no byte (Backspace over a trailing
   // blank) is no change.
-  AppState.Document.Record(windowTitle(), before, true);
+  Storing = true;
+  Document.Record(windowTitle(), before, true);
+  Storing = false;
 }

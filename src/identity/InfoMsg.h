@@ -9,7 +9,7 @@ class QLineEdit;
 class TfInfoMsg : public TChildView {
   Q_OBJECT
 public:
-  explicit TfInfoMsg(QWidget *parent = nullptr);
+  explicit TfInfoMsg(TDocument &document, QWidget *parent = nullptr);
   void LoadFromImage() override;
   void cxSerialPropertiesChange();
 

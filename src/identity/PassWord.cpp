@@ -1,5 +1,6 @@
 #include "identity/PassWord.h"
-#include "core/AllClass.h"
+#include "core/Document.h"
+#include "core/MacType.h"
 #include "ui/CharValidator.h"
 #include "core/SettingRules.h"
 #include "ui/TranslateForm.h"
@@ -8,7 +9,7 @@
 #include <QLayout>
 #include <QLineEdit>
 
-TfPassWord::TfPassWord(QWidget *parent) : TChildView(QStringLiteral("fPassWord"), QStringLiteral("PassWord"), parent) {
+TfPassWord::TfPassWord(TDocument &document, QWidget *parent) : TChildView(document, QStringLiteral("fPassWord"), QStringLiteral("PassWord"), parent) {
   cxoPasd = new QLineEdit(this);
   cxoPasd->setObjectName(QStringLiteral("cxoPasd"));
   cbNps = new QCheckBox(this);
@@ -42,9 +43,9 @@ TfPassWord::TfPassWord(QWidget *parent) : TChildView(QStringLiteral("fPassWord")
 void TfPassWord::LoadFromImage() {
   Loading = true;
   TranslateIfSelected(this, true);
-  cxoPasd->setText(PasswordText(Layout::Password));
+  cxoPasd->setText(PasswordText(Document.Image, Layout::Password));
   cxnPasd->clear();
-  cbNps->setChecked(AppState.NewPassword);
+  cbNps->setChecked(Document.NewPassword);
   ShowNewPassword();
   Loading = false;
 }
@@ -57,17 +58,19 @@ void TfPassWord::ShowNewPassword() {
   if (!cbNps->isChecked()) return;
   const bool wasLoading = Loading;
   Loading = true;
-  cxnPasd->setText(PasswordText(Layout::NewPassword));
+  cxnPasd->setText(PasswordText(Document.Image, Layout::NewPassword));
   Loading = wasLoading;
 }
 
 void TfPassWord::cbNpsPropertiesEditValueChanged() {
-  AppState.NewPassword = cbNps->isChecked();
+  Storing = true;
+  Document.SetNewPassword(cbNps->isChecked());
+  Storing = false;
   ShowNewPassword();
 }
 
 void TfPassWord::cxoPasdPropertiesChange() {
   if (Loading) return;
-  StorePasswordText(Layout::Password, cxoPasd->text());
-  if (AppState.NewPassword) StorePasswordText(Layout::NewPassword, cxnPasd->text());
+  StorePasswordText(Document.Image, Layout::Password, cxoPasd->text());
+  if (Document.NewPassword) StorePasswordText(Document.Image, Layout::NewPassword, cxnPasd->text());
 }

@@ -9,7 +9,7 @@ class QLineEdit;
 class TfPassWord : public TChildView {
   Q_OBJECT
 public:
-  explicit TfPassWord(QWidget *parent = nullptr);
+  explicit TfPassWord(TDocument &document, QWidget *parent = nullptr);
   void LoadFromImage() override;
   // Ticking asks the next write to send the new password; the image is not touched.
   void cbNpsPropertiesEditValueChanged();

@@ -60,7 +60,6 @@ TFleetTransfer TFleetLineLink::Read(const QList<int> &blocks) {
 TFleetTransfer TFleetLineLink::Write(TDocument &document, bool force) {
   TWriteTask task(Port, Clock);
   task.SetDocument(&document);   // sent and stamped there, the user's document left alone
-  task.SetDataModel(ProgrammingDataModel());
   task.SetForceQuestion([force](const QString &, const QString &) { return force; });
   return Run(task);
 }

@@ -18,8 +18,6 @@ QString ModelName(const QString &code) {
 }
 }
 
-TDataModel ProgrammingDataModel() { return ProgramDataModel(); }
-
 QList<int> FleetIdentityBlocks() {
   QList<int> blocks;
   for (int a = SerialAddr; a < SerialAddr + Layout::SerialWidth; a += Frame::BlockSize) blocks << a;
@@ -66,7 +64,7 @@ TFleetResult TFleetRun::ProgramRadio() {
 
   // (b) Another model's radio, as a write refuses it.
   bool force = false;
-  const TDataModel data = ProgrammingDataModel();
+  const TDataModel data = DataModelOf(Programming);
   switch (CheckModel(read.RadioModelCode, data)) {
   case TModelCheck::Same:
     break;
@@ -107,6 +105,7 @@ TFleetResult TFleetRun::ProgramRadio() {
 
   // The copy this radio gets, with its serial number.
   TDocument copy;
+  static_cast<TSelection &>(copy) = Programming;   // the programming's model and band travel with it
   copy.Image = Programming.Image;
   copy.FileName = Programming.FileName;
   switch (Options.SerialMode) {

@@ -127,5 +127,3 @@ private:
   QElapsedTimer RadioClock;     // from the radio's start to its outcome
 };
 
-// The model and band of the programming: the program's current ones.
-TDataModel ProgrammingDataModel();

@@ -283,13 +283,9 @@ public:
   TWriteEngine(TSerialPort &port, TLinkClock &clock, QObject *parent = nullptr);
   bool Show() override;
   void Start() override;
-  // What is written: a document's image, stamped with the data's model and band. None set: the
-  // program's document, and its current model and band when the write starts.
+  // What is written: a document's image, stamped with the model and band the document is
+  // programmed for when the write starts. None set: the program's document.
   void SetDocument(TDocument *document) { Document = document; }
-  void SetDataModel(const TDataModel &data) {
-    Data = data;
-    DataSet = true;
-  }
   // The blocks as they went out (stamped, the password scrambled), once a write has started.
   QByteArray SentBytes() const;
 
@@ -306,7 +302,5 @@ private:
   void Finish();
   TImage &Image() const;
   TDocument *Document = nullptr;
-  TDataModel Data;
-  bool DataSet = false;
   TDataModel Using;                     // the data model of the write under way
 };

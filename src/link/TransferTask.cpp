@@ -225,7 +225,6 @@ TWriteTask::TWriteTask(TSerialPort &port, TLinkClock &clock, QObject *parent)
 TWriteTask::~TWriteTask() { Engine.ClosePort(); }
 
 void TWriteTask::SetDocument(TDocument *document) { Engine.SetDocument(document); }
-void TWriteTask::SetDataModel(const TDataModel &data) { Engine.SetDataModel(data); }
 QList<TLinkEngine *> TWriteTask::Engines() { return {&Engine}; }
 
 bool TWriteTask::Open() {
@@ -305,7 +304,6 @@ bool TSafeWriteTask::Interrupt() {
 }
 
 void TSafeWriteTask::SetDocument(TDocument *document) { Writer.SetDocument(document); }
-void TSafeWriteTask::SetDataModel(const TDataModel &data) { Writer.SetDataModel(data); }
 QList<TLinkEngine *> TSafeWriteTask::Engines() { return {&Writer, &Reader}; }
 
 bool TSafeWriteTask::Open() {

@@ -158,10 +158,9 @@ public:
   explicit TWriteTask(QObject *parent = nullptr);
   TWriteTask(TSerialPort &port, TLinkClock &clock, QObject *parent = nullptr);
   ~TWriteTask() override;
-  // The document whose image is written and stamped (none: the program's), and the model and
-  // band it is for (not set: the program's current ones when the write starts).
+  // The document whose image is written and stamped, with the model and band it is programmed
+  // for (none: the program's).
   void SetDocument(TDocument *document);
-  void SetDataModel(const TDataModel &data);
   // Asked when the radio is of another model that can take the data; none: declined.
   void SetForceQuestion(TForceQuestion question) { ForceQuestion = std::move(question); }
   bool Open() override;
@@ -188,7 +187,6 @@ public:
   TSafeWriteTask(TSerialPort &writePort, TSerialPort &readPort, TLinkClock &clock, QObject *parent = nullptr);
   ~TSafeWriteTask() override;
   void SetDocument(TDocument *document);
-  void SetDataModel(const TDataModel &data);
   void SetForceQuestion(TForceQuestion question) { ForceQuestion = std::move(question); }
   // Where the backup is saved (made when missing); empty: no backup.
   void SetBackupFolder(const QString &folder) { BackupFolder = folder; }

@@ -88,7 +88,7 @@ bool TWriteEngine::Show() {
 
 void TWriteEngine::Start() {
   LogStart();
-  Using = DataSet ? Data : ProgramDataModel();
+  Using = DataModelOf(Document ? *Document : ProgramDocument());
   // A written radio always carries the data's model and band.
   StampIdentity(Image(), Using.ModelCode, Using.BandCode);
   try {

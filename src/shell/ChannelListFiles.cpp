@@ -1,6 +1,5 @@
 #include "shell/ChannelListFiles.h"
 #include "channels/ChannelModel.h"
-#include "core/AllClass.h"
 #include "core/ChannelList.h"
 #include "core/ChannelRows.h"
 #include "core/Language.h"
@@ -13,17 +12,18 @@
 
 namespace {
 // The channels of the image that the list names in no row: what "clear the others" would empty.
-QList<int> UnnamedChannels(const TChannelListCheck &check) {
+QList<int> UnnamedChannels(const TChannelListCheck &check, const TDocument &document) {
   QSet<int> named(check.RefusedChannels.begin(), check.RefusedChannels.end());
   for (const TListRow &r : check.Rows) named.insert(r.Channel);
   QList<int> unnamed;
-  for (int n = 1; n <= AppState.ChannelCount; ++n)
-    if (!named.contains(n) && ReadChannel(n).Present) unnamed << n;
+  for (int n = 1; n <= document.ChannelCount; ++n)
+    if (!named.contains(n) && ReadChannel(document.Image, n).Present) unnamed << n;
   return unnamed;
 }
 }
 
-bool ImportChannels(QWidget *parent) {
+bool ImportChannels(QWidget *parent, TChannelTableModel &channels) {
+  const TDocument &document = channels.ChannelDocument();
   const QString path = ChooseDataFile(parent, TFileDialogKind::ImportList);
   if (path.isEmpty()) return false;
   QByteArray csv;
@@ -32,7 +32,7 @@ bool ImportChannels(QWidget *parent) {
     ShowMsg(Messages.Caution, error, MsgInfo);
     return false;
   }
-  const TChannelListCheck check = CheckChannelList(csv, AppState.Image, AppState.ChannelCount, CurrentFrequencyLimits());
+  const TChannelListCheck check = CheckChannelList(csv, document.Image, document.ChannelCount, document.Limits());
   if (!check.FileError.isEmpty()) {
     ShowMsg(Messages.Caution, LangText("ListNotAList", "\"%1\" is not a channel list: %2").arg(path, check.FileError), MsgInfo);
     return false;
@@ -49,15 +49,15 @@ bool ImportChannels(QWidget *parent) {
                                                          "rows and leave these channels as they are?").arg(rows);
     if (ShowMsg(Messages.Caution, question, MsgQuestionDefaultNo, check.NoteLines(true)) != MsgYes) return false;
   }
-  const QList<int> unnamed = UnnamedChannels(check);
+  const QList<int> unnamed = UnnamedChannels(check, document);
   const bool replace = !unnamed.isEmpty() &&
                        ShowMsg(Messages.Confirmation,
                                LangText("ListClearUnnamed", "Clear the channels the list does not name (%1)?")
                                    .arg(ChannelNumbersText(unnamed)),
                                MsgQuestionDefaultNo) == MsgYes;
   TListApplyResult result;
-  TChannelTableModel::Program().EditChannels(LangText("ListImportStep", "Import Channels"), [&](TImage &image) {
-    result = ApplyChannelList(image, check, AppState.ChannelCount, replace, true);
+  channels.EditChannels(LangText("ListImportStep", "Import Channels"), [&](TImage &image) {
+    result = ApplyChannelList(image, check, document.ChannelCount, replace, true);
     return result.Applied;
   });
   if (!result.Applied) return false;
@@ -71,9 +71,9 @@ bool ImportChannels(QWidget *parent) {
   return changed;
 }
 
-bool ExportChannels(QWidget *parent) {
+bool ExportChannels(QWidget *parent, const TDocument &document) {
   // The data file's name with the list's extension: radio.dat goes out as radio.csv.
-  const QString dataFile = AppState.Document.FileName;
+  const QString dataFile = document.FileName;
   const QString suggested = dataFile.isEmpty() ? QString() : QFileInfo(dataFile).completeBaseName() + QStringLiteral(".csv");
   const QString path = ChooseDataFile(parent, TFileDialogKind::ExportList, suggested);
   if (path.isEmpty()) return false;
@@ -87,7 +87,7 @@ bool ExportChannels(QWidget *parent) {
     return false;
   }
   QString error;
-  if (!WriteChannelListFile(path, ExportChannelList(AppState.Image, AppState.ChannelCount), &error)) {
+  if (!WriteChannelListFile(path, ExportChannelList(document.Image, document.ChannelCount), &error)) {
     ShowMsg(Messages.Caution, error, MsgInfo);
     return false;
   }

@@ -1,5 +1,4 @@
 #include "shell/LinkLogFile.h"
-#include "core/AllClass.h"
 #include "core/Language.h"
 #include "core/SafeFile.h"
 #include "core/ShowMsg.h"

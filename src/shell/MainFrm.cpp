@@ -231,13 +231,23 @@ TfMainFrm::TfMainFrm(QWidget *parent) : QMainWindow(parent) {
   // The navigator follows the channel the table or the form moved to.
   connect(&TChannelTableModel::Program(), &TChannelTableModel::CurrentChannelChanged, this,
           &TfMainFrm::SelectChannelNode);
-  AppState.Document.HistoryChanged = [this] { HistoryChanged(); };
-  HistoryChanged();
+  // The caption, status bar, navigator and Undo/Redo follow the document.
+  const TDocument *doc = &AppState.Document;
+  for (auto history : {&TDocument::canUndoChanged, &TDocument::canRedoChanged})
+    connect(doc, history, this, &TfMainFrm::ShowHistory);
+  for (auto history : {&TDocument::undoTextChanged, &TDocument::redoTextChanged})
+    connect(doc, history, this, &TfMainFrm::ShowHistory);
+  connect(doc, &TDocument::cleanChanged, this, [this](bool clean) { setWindowModified(!clean); });
+  connect(doc, &TDocument::fileNameChanged, this, &TfMainFrm::UpdateStatus);
+  connect(doc, &TDocument::selectionChanged, this, [this] {
+    UpdateStatus();
+    SetTreeTexts();
+  });
+  ShowHistory();
 }
 
 // The child windows go first, while the services their notifications call are still whole.
 TfMainFrm::~TfMainFrm() {
-  AppState.Document.HistoryChanged = nullptr;
   std::vector<QPointer<QMdiSubWindow>> subs;
   for (auto &entry : Children) subs.push_back(entry.second);
   for (auto &sub : subs) delete sub.data();
@@ -461,7 +471,7 @@ void TfMainFrm::UpdateStatus() {
   setWindowModified(AppState.Modified);
 }
 
-void TfMainFrm::HistoryChanged() {
+void TfMainFrm::ShowHistory() {
   const TDocument &doc = AppState.Document;
   const TWindowTexts texts(objectName());
   nUndo->setEnabled(doc.CanUndo());
@@ -491,13 +501,6 @@ void TfMainFrm::changeEvent(QEvent *e) {
   QMainWindow::changeEvent(e);
   if (e->type() == QEvent::ModifiedChange && isWindowModified() != AppState.Modified)
     setWindowModified(AppState.Modified);
-}
-
-void TfMainFrm::ImageChangedInPlace() {
-  TChannelTableModel::Program().RefreshAll();
-  for (auto &entry : Children)
-    if (entry.second)
-      if (auto *view = qobject_cast<TChildView *>(entry.second->widget())) view->LoadFromImage();
 }
 
 void TfMainFrm::paintEvent(QPaintEvent *e) {
@@ -545,7 +548,7 @@ void TfMainFrm::FormShow() {
   cbCom->addItems(ports);
   if (AppState.LanguageIndex > 0) TranslateForm(this, AppState.LanguageName, true);
   SetRowActionTexts();
-  HistoryChanged();
+  ShowHistory();
   SetTreeTexts();
   setWindowTitle(AppState.SeriesName);
   UpdateStatus();
@@ -571,11 +574,11 @@ QWidget *TfMainFrm::CreateChild(int command) {
     return table;
   }
   case Cmd::ChEdit: return new TfBInfoEdit(&TChannelTableModel::Program());
-  case Cmd::KeyFun: return new TfKeyFun;
-  case Cmd::VoxFun: return new TfVoxFun;
-  case Cmd::OptFun: return new TfOptFun;
-  case Cmd::InfoMsg: return new TfInfoMsg;
-  case Cmd::PassWord: return new TfPassWord;
+  case Cmd::KeyFun: return new TfKeyFun(AppState.Document);
+  case Cmd::VoxFun: return new TfVoxFun(AppState.Document);
+  case Cmd::OptFun: return new TfOptFun(AppState.Document);
+  case Cmd::InfoMsg: return new TfInfoMsg(AppState.Document);
+  case Cmd::PassWord: return new TfPassWord(AppState.Document);
   default: return nullptr;
   }
 }
@@ -682,8 +685,8 @@ void TfMainFrm::RunCommand(int command) {
   case Cmd::Open: DocumentCommand(AppState.Document.OpenFile(Chooser())); break;
   case Cmd::Save: SaveFile(); break;
   case Cmd::SaveAs: DocumentCommand(AppState.Document.SaveAs(Chooser()), false); break;
-  case Cmd::ImportList: DocumentCommand(ImportChannels(this), false); break;
-  case Cmd::ExportList: ExportChannels(this); break;
+  case Cmd::ImportList: DocumentCommand(ImportChannels(this, TChannelTableModel::Program()), false); break;
+  case Cmd::ExportList: ExportChannels(this, AppState.Document); break;
   case Cmd::SaveLinkLog: SaveLinkLog(this); break;
   case Cmd::Print: PrintReport(false); break;
   case Cmd::Preview: PrintReport(true); break;
@@ -760,10 +763,10 @@ void TfMainFrm::RunCommand(int command) {
   case Cmd::Help: ShowHelp(); break;
   case Cmd::About: { TfFrmAbout d(this); d.exec(); break; }
   case Cmd::Undo:
-    if (AppState.Document.Undo()) ImageChangedInPlace();
+    AppState.Document.Undo();   // every view follows the document
     break;
   case Cmd::Redo:
-    if (AppState.Document.Redo()) ImageChangedInPlace();
+    AppState.Document.Redo();
     break;
   default:
     if (command >= Cmd::FirstRowCommand && command < Cmd::FirstRowCommand + int(std::size(RowCommands))) {
@@ -795,7 +798,7 @@ void TfMainFrm::TileChildren(bool horizontally) {
 // The views' rows, worded as they show them, come from the image: no view is made for them.
 TReportTables TfMainFrm::BuildReport() const {
   TReportTables tables;
-  BuildReportTables(tables, AppState.Image, AppState.ChannelCount);
+  BuildReportTables(tables, AppState.Image, AppState.ChannelCount, AppState.Document);
   return tables;
 }
 
@@ -857,7 +860,7 @@ bool TfMainFrm::SaveFile() {
 void TfMainFrm::AfterRead() { DocumentCommand(true); }
 
 void TfMainFrm::ChooseModel() {
-  TfModel d(this);
+  TfModel d(AppState.Document, this);
   d.exec();
   if (!d.Confirmed) return;
   const bool changed = AppState.Document.ChangeModel(BandTable.CodeOf(d.ChosenBand()), Chooser());
@@ -873,7 +876,7 @@ void TfMainFrm::ChangeLanguage() {
   TranslateQtTexts(AppState.LanguageName);
   TranslateForm(this, AppState.LanguageName, true);
   SetRowActionTexts();
-  HistoryChanged();
+  ShowHistory();
   UpdateStatus();
   CloseAllChildren();
   SetTreeTexts();

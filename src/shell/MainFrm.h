@@ -138,9 +138,8 @@ private:
   void ChooseModel();
   void ChangeLanguage();
   void ShowHelp();
-  void HistoryChanged();                 // Undo and Redo name their steps; the caption shows Modified
+  void ShowHistory();                    // Undo and Redo name their steps; the caption shows Modified
   void SetRowActionTexts();              // the row commands' entries, in the current language
-  void ImageChangedInPlace();            // after an undo or redo: every open view shows the image again
   void TileChildren(bool horizontally);
 
   void EndOnSignal();

@@ -1,6 +1,6 @@
 #include "shell/Model.h"
 #include "ui/DialogButtons.h"
-#include "core/AllClass.h"
+#include "core/Document.h"
 #include "core/MacType.h"
 #include "ui/TranslateForm.h"
 #include <QComboBox>
@@ -16,7 +16,7 @@ void SelectOrFirst(QComboBox *box, const QString &text) {
 }
 }
 
-TfModel::TfModel(QWidget *parent) : QDialog(parent) {
+TfModel::TfModel(const TSelection &current, QWidget *parent) : QDialog(parent), Current(current) {
   setObjectName(QStringLiteral("fModel"));
   setWindowTitle(QStringLiteral("Model Information"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
@@ -54,9 +54,9 @@ void TfModel::showEvent(QShowEvent *e) {
   ModelCatalogue.FillNames(names);
   cbCopmut->clear();
   cbCopmut->addItems(names);
-  SelectOrFirst(cbCopmut, AppState.ModelName);
+  SelectOrFirst(cbCopmut, Current.ModelName);
   cbCopmutChange();
-  SelectOrFirst(cbPd, AppState.BandName);
+  SelectOrFirst(cbPd, Current.BandName);
   Confirmed = false;
   QDialog::showEvent(e);
 }

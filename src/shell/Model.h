@@ -5,11 +5,13 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+struct TSelection;
 
 class TfModel : public QDialog {
   Q_OBJECT
 public:
-  explicit TfModel(QWidget *parent = nullptr);
+  // Offers the model and band of current first.
+  explicit TfModel(const TSelection &current, QWidget *parent = nullptr);
   bool Confirmed = false;
   QString ChosenBand() const;
 
@@ -22,4 +24,5 @@ protected:
 
 private:
   void cbCopmutChange();
+  const TSelection &Current;
 };

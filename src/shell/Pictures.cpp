@@ -1,6 +1,6 @@
 #include "shell/Pictures.h"
-#include "core/AllClass.h"
 #include "core/AppPaths.h"
+#include "core/MacType.h"
 #include "core/SafeFile.h"
 #include <QApplication>
 #include <QDir>
@@ -27,7 +27,7 @@ QPixmap BackgroundPicture() {
   p.setFont(font);
   p.translate(100, 75);
   p.rotate(-30);
-  const QString text = AppState.SeriesName.isEmpty() ? QStringLiteral("ZL-6405s") : AppState.SeriesName;
+  const QString text = SeriesName();
   const QRect box(-100, -20, 200, 40);
   // Embossed: a light edge up-left, a dark edge down-right, the ground colour on top.
   p.setPen(ground.lighter(125));

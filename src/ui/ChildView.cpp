@@ -1,12 +1,19 @@
 #include "ui/ChildView.h"
+#include "core/Document.h"
 #include "ui/ChildWindow.h"
 #include <QLayout>
 #include <QPushButton>
 #include <QShowEvent>
 
-TChildView::TChildView(const QString &name, const QString &caption, QWidget *parent) : QWidget(parent) {
+TChildView::TChildView(TDocument &document, const QString &name, const QString &caption, QWidget *parent)
+    : QWidget(parent), Document(document) {
   setObjectName(name);
   setWindowTitle(caption);
+  const auto follow = [this] {
+    if (!Loading && !Storing) LoadFromImage();
+  };
+  connect(&document, &TDocument::imageChanged, this, follow);
+  connect(&document, &TDocument::selectionChanged, this, follow);
 }
 
 void TChildView::FinishLayout(QBoxLayout *outer, int width, int height) {

@@ -202,7 +202,7 @@ private slots:
     image.SetText(Layout::Serial, Layout::SerialWidth, "SN-42");
     const TImage document = AppState.Image;
     TReportTables tables;
-    BuildReportTables(tables, image, 16);
+    BuildReportTables(tables, image, 16, AppState.Document);
     QCOMPARE(int(tables.myMain.size()), 1);
     const TReportMain &m = tables.myMain.front();
     QCOMPARE(m.Title, QString("ZL-6405s"));
@@ -219,7 +219,7 @@ private slots:
   void reportSettingRows() {
     TFreshState state;
     TReportTables tables;
-    BuildReportTables(tables, NewUhfImage(), 16);
+    BuildReportTables(tables, NewUhfImage(), 16, AppState.Document);
     QStringList rows;
     for (const auto &r : tables.myAdo)
       rows << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(r.TypeID).arg(r.TypeName, r.AField, r.AValue, r.BField, r.BValue);
@@ -262,7 +262,7 @@ private slots:
     image.SetText(Layout::Serial, Layout::SerialWidth, QStringLiteral("ab-1"));   // a radio may hold lower case
     TReportTables tables;
     tables.myAdo.push_back({});   // an earlier report's row goes
-    BuildReportTables(tables, image, 16);
+    BuildReportTables(tables, image, 16, AppState.Document);
     QCOMPARE(int(tables.myMain.size()), 1);
     const TReportMain &m = tables.myMain.front();
     QCOMPARE((QStringList{m.Title, m.AField, m.AValue, m.BField, m.BValue, m.CField, m.CValue}),

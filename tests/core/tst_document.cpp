@@ -8,6 +8,7 @@
 #include "core/MacType.h"
 #include "core/Recovery.h"
 #include <QFile>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -27,7 +28,7 @@ const QDateTime VhfSaved(QDate(2024, 5, 17), QTime(9, 3));
 struct TUserWork {
   TUserWork() {
     AppState.Image.SetBytes(TChannelRecord::Offset(1), QByteArray::fromHex("00250146 00250146 FFFF FFFF FF FFFFFF"));
-    AppState.Modified = true;
+    AppState.Document.ReplaceImage(AppState.Image, true);
     AppState.Document.FileName = QStringLiteral("mine.dat");
     AppState.FileDate = QStringLiteral("2020-01-02 03:04");
     Image = AppState.Image;
@@ -85,7 +86,8 @@ private slots:
     work.Check();
   }
 
-  // A document other than the program's opens files and takes reads for itself alone.
+  // A document other than the program's opens files, takes reads and saves for itself alone, with
+  // a model of its own; the program's document, edited and saved beside it, leaves it alone too.
   void secondDocument() {
     TFreshState state;
     const TUserWork work;
@@ -94,8 +96,12 @@ private slots:
     WriteFile(path, EncodeDataFile(vhf, QStringLiteral("5405"), 136, 174, VhfSaved));
 
     TDocument other;
-    QVERIFY(!other.IsCurrent());
-    QVERIFY(AppState.Document.IsCurrent());
+    QSignalSpy programImage(&AppState.Document, &TDocument::imageChanged);
+    QSignalSpy programSelection(&AppState.Document, &TDocument::selectionChanged);
+    QSignalSpy programClean(&AppState.Document, &TDocument::cleanChanged);
+    // A new document starts as the program's did: the first model with its default band.
+    QCOMPARE(other.ModelCode, QStringLiteral("6405"));
+    QCOMPARE(other.BandName, QStringLiteral("450 - 470MHz"));
     QString error;
     QCOMPARE(other.Open(path, &error), TOpenResult::Ok);
     QCOMPARE(other.FileName, path);
@@ -113,7 +119,27 @@ private slots:
     const QByteArray copy = ReadFile(state.Path(QStringLiteral("copy.dat")));
     QCOMPARE(copy.left(TDataFileHeader::ImageCopy), QByteArray("P5405\x13\x61\x74"));   // its own model and band
     QCOMPARE(copy.mid(TDataFileHeader::Size), other.Image.Bytes(Layout::RadioStart, DataFileBody));
+    QCOMPARE(other.ModelCode, QStringLiteral("5405"));
+    QCOMPARE(other.BandName, QStringLiteral("136 - 174MHz"));
+    QVERIFY(!other.Modified);
     work.Check();
+    QCOMPARE(programImage.count() + programSelection.count() + programClean.count(), 0);
+
+    // The program's document edited and saved as UHF: the VHF document stays as it was.
+    const TImage otherImage = other.Image;
+    QSignalSpy otherImageSpy(&other, &TDocument::imageChanged);
+    QSignalSpy otherSelection(&other, &TDocument::selectionChanged);
+    const TImage before = AppState.Image;
+    QVERIFY(NewChannel(AppState.Image, 2, QStringLiteral("455")));
+    QVERIFY(AppState.Document.Record(QStringLiteral("Channel 2"), before));
+    QVERIFY(AppState.Document.SaveTo(state.Path(QStringLiteral("mine.dat")), &error));
+    QCOMPARE(ReadFile(state.Path(QStringLiteral("mine.dat"))).left(5), QByteArray("P6405"));
+    QVERIFY(AppState.Document.Undo());
+    QVERIFY(other.Image == otherImage);
+    QCOMPARE(other.ModelCode, QStringLiteral("5405"));
+    QCOMPARE(other.FileName, state.Path(QStringLiteral("copy.dat")));
+    QVERIFY(!other.Modified && !other.CanUndo());
+    QCOMPARE(otherImageSpy.count() + otherSelection.count(), 0);
   }
 
   // A completed read on the program's document: the radio's bytes, zeros to 431, the radio's
@@ -123,7 +149,7 @@ private slots:
     AppState.Image.Fill(Layout::Password, 16, 0xA5);
     AppState.Image.Fill(432, 16, 0x5A);
     AppState.Document.FileName = QStringLiteral("old.dat");
-    AppState.Modified = false;
+    AppState.Document.ReplaceImage(AppState.Image, false);
     const QByteArray radio = VhfImage().Bytes(Layout::RadioStart, Layout::RadioSize);
     AppState.Document.ApplyRead(radio);
     QByteArray expected = radio;
@@ -172,7 +198,7 @@ private slots:
     fileName.replace('@', path);
     chosen.replace('@', path);
     AppState.Document.FileName = fileName;
-    AppState.Modified = modified;
+    AppState.Document.ReplaceImage(AppState.Image, modified);
     if (answer) msgs.Answer(answer);
     int asked = 0;
     const TChooseFile choose = [&](TFileDialogKind kind) {
@@ -202,7 +228,10 @@ private slots:
     TDocument doc;
     doc.New();
     int told = 0;
-    doc.HistoryChanged = [&] { ++told; };
+    for (auto signal : {&TDocument::canUndoChanged, &TDocument::canRedoChanged, &TDocument::cleanChanged})
+      connect(&doc, signal, this, [&] { ++told; });
+    for (auto signal : {&TDocument::undoTextChanged, &TDocument::redoTextChanged})
+      connect(&doc, signal, this, [&] { ++told; });
     const TImage blank = doc.Image;
     const auto change = [&](const QString &name, const std::function<void(TImage &)> &edit) {
       const TImage before = doc.Image;
@@ -290,7 +319,7 @@ private slots:
     QVERIFY(doc.Load(vhf));
     doc.Image.SetByte(TChannelRecord::Offset(3), 0x42);
     doc.FileName = fileName;
-    doc.Modified = true;
+    doc.ReplaceImage(doc.Image, true);
     const TImage kept = doc.Image;
     QVERIFY2(SaveRecovery(doc, &path, &error), qPrintable(error));
     QVERIFY(path.startsWith(RecoveryDir()));

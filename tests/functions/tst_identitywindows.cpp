@@ -51,7 +51,7 @@ private slots:
 void TstIdentityWindows::infoOfBlankImage() {
   TFreshState state;
   const TImage before = AppState.Image;
-  TfInfoMsg view;
+  TfInfoMsg view(AppState.Document);
   view.show();
   QCOMPARE(view.cxModel->text(), AppState.ModelName);
   QCOMPARE(view.cxFreq->text(), QString("450 - 470MHz"));
@@ -64,7 +64,7 @@ void TstIdentityWindows::infoOfBlankImage() {
   QVERIFY(!AppState.Modified);
 
   AppState.Image.Fill(Layout::WriteTime, Layout::WriteTimeSize, 0xFF);
-  TfInfoMsg again;
+  TfInfoMsg again(AppState.Document);
   again.show();
   QCOMPARE(again.cxRadioTime->text(), QString("65535-255-255 255:255:255"));
 }
@@ -81,7 +81,7 @@ void TstIdentityWindows::serialTyped() {
   QFETCH(QString, typed);
   QFETCH(QByteArray, stored);
   TFreshState state;
-  TfInfoMsg view;
+  TfInfoMsg view(AppState.Document);
   view.show();
   view.cxSerial->clear();
   QTest::keyClicks(view.cxSerial, typed);
@@ -95,7 +95,7 @@ void TstIdentityWindows::serialTyped() {
 void TstIdentityWindows::serialStoredAsShown() {
   TFreshState state;
   AppState.Image.SetBytes(Layout::Serial, QByteArray("AB-1"));
-  TfInfoMsg view;
+  TfInfoMsg view(AppState.Document);
   view.show();
   QCOMPARE(view.cxSerial->text(), "AB 1" + QString(12, ' '));
   QCOMPARE(Stored(Layout::Serial, 5), QByteArray("AB-1\xFF"));
@@ -112,11 +112,11 @@ void TstIdentityWindows::serialShownAsStored() {
   TFreshState state;
   AppState.SerialEditable = true;
   AppState.Image.SetText(Layout::Serial, Layout::SerialWidth, "sN9x-1");
-  TfInfoMsg view;
+  TfInfoMsg view(AppState.Document);
   view.show();
   QCOMPARE(view.cxSerial->text(), "sN9x 1" + QString(10, ' '));
   TReportTables tables;
-  BuildReportTables(tables, AppState.Image, AppState.ChannelCount);
+  BuildReportTables(tables, AppState.Image, AppState.ChannelCount, AppState.Document);
   QCOMPARE(tables.myMain.front().CValue, "sN9x 1" + QString(10, ' '));
   QVERIFY(!AppState.Modified);
   view.cxSerial->setSelection(2, 1);
@@ -132,7 +132,7 @@ void TstIdentityWindows::serialKeyThatStoresNothing() {
   AppState.SerialEditable = true;
   AppState.Image.SetText(Layout::Serial, Layout::SerialWidth, "SN9");
   const QByteArray before = Stored(Layout::Serial, 16);
-  TfInfoMsg view;
+  TfInfoMsg view(AppState.Document);
   view.show();
   view.cxSerial->end(false);
   QTest::keyClick(view.cxSerial, Qt::Key_Backspace);
@@ -144,7 +144,7 @@ void TstIdentityWindows::serialKeyThatStoresNothing() {
 
 void TstIdentityWindows::passwordsOfBlankImage() {
   TFreshState state;
-  TfPassWord view;
+  TfPassWord view(AppState.Document);
   view.show();
   QCOMPARE(view.cxoPasd->text(), QString());
   QCOMPARE(view.cxnPasd->text(), QString());
@@ -166,7 +166,7 @@ void TstIdentityWindows::passwordTyped() {
   QFETCH(QString, typed);
   QFETCH(QByteArray, stored);
   TFreshState state;
-  TfPassWord view;
+  TfPassWord view(AppState.Document);
   view.show();
   QTest::keyClicks(view.cxoPasd, typed);
   QCOMPARE(Stored(Layout::Password, 8), stored);
@@ -177,7 +177,7 @@ void TstIdentityWindows::passwordTyped() {
 void TstIdentityWindows::newPasswordSentOnlyWhenTicked() {
   TFreshState state;
   {
-    TfPassWord view;
+    TfPassWord view(AppState.Document);
     view.show();
     view.cbNps->click();
     QVERIFY(AppState.NewPassword);
@@ -192,7 +192,7 @@ void TstIdentityWindows::newPasswordSentOnlyWhenTicked() {
     QCOMPARE(Stored(Layout::Password, 8), QByteArray("p       "));
     QCOMPARE(Stored(Layout::NewPassword, 8), QByteArray("n1      "));   // kept while not to be sent
   }
-  TfPassWord view;
+  TfPassWord view(AppState.Document);
   view.show();
   QCOMPARE(view.cxoPasd->text(), QString("p"));
   QCOMPARE(view.cxnPasd->text(), QString());
@@ -209,7 +209,7 @@ void TstIdentityWindows::passwordShownFiltered() {
   AppState.Image.SetText(Layout::Password, 8, "a-b");
   AppState.Image.SetText(Layout::NewPassword, 8, "-x.");
   AppState.NewPassword = true;
-  TfPassWord view;
+  TfPassWord view(AppState.Document);
   view.show();
   QCOMPARE(view.cxoPasd->text(), QString("a b"));
   QCOMPARE(view.cxnPasd->text(), QString("x"));
@@ -242,8 +242,8 @@ void TstIdentityWindows::identityTextsTakeOnlyAscii() {
   QFETCH(QString, entered);
   QFETCH(QByteArray, stored);
   TFreshState state;
-  TfInfoMsg info;
-  TfPassWord password;
+  TfInfoMsg info(AppState.Document);
+  TfPassWord password(AppState.Document);
   info.show();
   password.show();
   password.cbNps->click();

@@ -14,9 +14,9 @@
 
 namespace {
 std::unique_ptr<TSettingsView> MakeView(const QString &window) {
-  if (window == "fKeyFun") return std::make_unique<TfKeyFun>();
-  if (window == "fVoxFun") return std::make_unique<TfVoxFun>();
-  return std::make_unique<TfOptFun>();
+  if (window == "fKeyFun") return std::make_unique<TfKeyFun>(AppState.Document);
+  if (window == "fVoxFun") return std::make_unique<TfVoxFun>(AppState.Document);
+  return std::make_unique<TfOptFun>(AppState.Document);
 }
 
 // What a control shows: a list's text, or [x] / [ ] for a check box.
@@ -141,7 +141,7 @@ void TstSettingViews::everyByteRewritten() {
   AppState.Image.SetByte(310, 2);   // shown not ticked: stored 0 by the next change
   AppState.Image.SetByte(311, 2);
   AppState.Image.SetByte(304, 7);   // beyond the list: kept
-  TfOptFun view;
+  TfOptFun view(AppState.Document);
   view.show();
   QVERIFY(!view.cbVolLow->isChecked());
   QVERIFY(!view.cbVolhigh->isChecked());
@@ -166,7 +166,7 @@ void TstSettingViews::clewVoiceKeepsOtherBits() {
   QFETCH(int, afterClick);
   TFreshState state;
   AppState.Image.SetByte(320, quint8(stored));
-  TfOptFun view;
+  TfOptFun view(AppState.Document);
   view.show();
   QCOMPARE(view.cbBeepTone->isChecked(), ticked);
   view.cxScan->setCurrentIndex(1);   // another setting: byte 320 as it was
@@ -208,7 +208,7 @@ void TstSettingViews::valueBeyondList() {
 void TstSettingViews::voxDetailsFollowVox() {
   TFreshState state;
   {
-    TfVoxFun view;
+    TfVoxFun view(AppState.Document);
     view.show();
     QVERIFY(!view.cbVoxLevel->isEnabled());
     QVERIFY(!view.chVoxInhibit->isEnabled());
@@ -225,7 +225,7 @@ void TstSettingViews::voxDetailsFollowVox() {
     QVERIFY(view.chVoxInhibit->isChecked());
   }
   AppState.Image.SetByte(307, 2);   // only exactly 1 means on
-  TfVoxFun view;
+  TfVoxFun view(AppState.Document);
   view.show();
   QVERIFY(!view.chVoxFun->isChecked());
   QVERIFY(!view.cbVoxLevel->isEnabled());
@@ -244,10 +244,10 @@ void TstSettingViews::translatedView() {
   file.close();
   AppState.LanguageName = "Test";
   AppState.LanguageIndex = 1;
-  TfOptFun view;
+  TfOptFun view(AppState.Document);
   view.LoadFromImage();
   TReportTables tables;
-  BuildReportTables(tables, AppState.Image, AppState.ChannelCount);
+  BuildReportTables(tables, AppState.Image, AppState.ChannelCount, AppState.Document);
   QCOMPARE(view.cbTxTimeout->itemText(0), QString("Aus"));
   QCOMPARE(view.cbTxTimeout->itemText(6), QString("180"));   // tag -3: only the first entry
   QCOMPARE(view.cbSQvelch->itemText(5), QString("5"));       // tag -2: none

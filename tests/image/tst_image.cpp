@@ -223,14 +223,14 @@ private slots:
     Img().SetText(Layout::Serial, 16, "AB12");
     for (int i = 432; i < 448; ++i) Img().SetByte(i, quint8(i));
     Img().SetText(Layout::Password, 8, "secret");
-    AppState.Modified = true;
+    AppState.Document.ReplaceImage(AppState.Image, true);
     FixImage();   // what an open does to the bytes; a blank byte 316 would come back as 0x00
     const QByteArray saved = Img().Bytes(16, 432);
     QVERIFY(AppState.Document.SaveTo(state.Path("r.dat"), nullptr));
     QVERIFY(!AppState.Modified);
 
     StartWithBlankImage();   // back to UHF, then open the VHF file
-    AppState.Modified = true;
+    AppState.Document.ReplaceImage(AppState.Image, true);
     QString error;
     QCOMPARE(AppState.Document.Open(state.Path("r.dat"), &error), TOpenResult::Ok);
     QCOMPARE(Img().Bytes(16, 432), saved);
@@ -292,7 +292,7 @@ private slots:
     QFETCH(QString, message);
     TFreshState state;
     WriteChannelField(1, RxFreq, "460.00000");
-    AppState.Modified = true;
+    AppState.Document.ReplaceImage(AppState.Image, true);
     AppState.FileDate = QStringLiteral("2020-01-02 03:04");
     const TImage before = Img();
     const QString path = state.Path("f.dat");
@@ -351,7 +351,7 @@ private slots:
     QCOMPARE(::lstat(name.constData(), &before), 0);
     TDocument doc;
     doc.Image = NewUhfImage();
-    doc.Modified = true;
+    doc.ReplaceImage(doc.Image, true);
     QString error;
     const bool saved = doc.SaveTo(path, &error);
     struct stat after{};
@@ -375,7 +375,7 @@ private slots:
     WriteFile(path, "old contents");
     TDocument doc;
     doc.Image = NewUhfImage();
-    doc.Modified = true;
+    doc.ReplaceImage(doc.Image, true);
     QString error;
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
@@ -396,7 +396,7 @@ private slots:
     TFreshState state;
     TDocument doc;
     doc.Image = NewUhfImage();
-    doc.Modified = true;
+    doc.ReplaceImage(doc.Image, true);
     QString error;
     QVERIFY(!doc.SaveTo(state.Path("no/such/dir/x.dat"), &error));
     QVERIFY(!error.isEmpty());

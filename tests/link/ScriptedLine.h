@@ -99,7 +99,7 @@ private:
     AppState.Image.Fill(432, 16, 0x5A);
     AppState.Image.SetBytes(Layout::NewPassword, "Nw1pAss9");
     AppState.NewPassword = NewPassword;
-    AppState.Modified = false;
+    AppState.Document.ReplaceImage(AppState.Image, false);
     const TImage before = AppState.Image;
 
     port.Radio = [this](quint8 b) {

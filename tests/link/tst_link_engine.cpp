@@ -273,7 +273,7 @@ void TstLinkEngine::ReadStrayByteBeforeDataReply() {
   rig.Port.Split = split;
   TReadEngine engine(rig.Port, rig.Clock);
   rig.Follow(engine);
-  AppState.Modified = false;
+  AppState.Document.ReplaceImage(AppState.Image, false);
   const TImage before = AppState.Image;
   QVERIFY(engine.Show());
   engine.Start();
@@ -345,7 +345,7 @@ void TstLinkEngine::ReadFailures() {
   TLinkLog log;
   engine.SetLog(&log);
   rig.Follow(engine);
-  AppState.Modified = false;
+  AppState.Document.ReplaceImage(AppState.Image, false);
   const TImage before = AppState.Image;
   if (setup == DropIdentReply)
     rig.Port.Radio = [&rig](quint8 b) { return b == quint8(Frame::Identify) ? QByteArray() : rig.Radio.Feed(b); };
@@ -645,7 +645,7 @@ void TstLinkEngine::WriteWholeRadio() {
   AppState.Image.SetBytes(Layout::RadioStart, PatternMemory("5405", 242));
   AppState.Image.SetBytes(Layout::NewPassword, "AB12cd90");
   AppState.NewPassword = newPassword;
-  AppState.Modified = false;
+  AppState.Document.ReplaceImage(AppState.Image, false);
   const QByteArray storedPassword = AppState.Image.Bytes(Layout::RadioPassword, 8);
 
   QVERIFY(engine.Show());
@@ -969,7 +969,6 @@ void TstLinkEngine::TasksShowNoMessage() {
   if (task == "write") {
     auto *write = new TWriteTask(rig.Port, rig.Clock);
     write->SetDocument(&data);
-    write->SetDataModel(ProgramDataModel());
     if (force >= 0)
       write->SetForceQuestion([&](const QString &code, const QString &details) {
         asked << code << details;

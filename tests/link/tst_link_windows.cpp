@@ -348,7 +348,7 @@ void TstLinkWindows::WriteWindowNamesWhatIsWritten() {
   AppState.Document.New();
   QString error;
   if (!saveAs.isEmpty()) QVERIFY2(AppState.Document.SaveTo(state.Path(saveAs), &error), qPrintable(error));
-  AppState.Modified = changed;
+  AppState.Document.ReplaceImage(AppState.Image, changed);
 
   TfWriteRadio d;
   d.show();

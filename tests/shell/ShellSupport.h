@@ -56,7 +56,7 @@ struct TMainWindowFixture {
   // The window goes without its exit questions.
   void TearDown() {
     if (W) {
-      AppState.Modified = false;
+      AppState.Document.ReplaceImage(AppState.Image, false);
       W->CloseAgreed = true;
       W.reset();
     }

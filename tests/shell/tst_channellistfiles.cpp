@@ -55,7 +55,7 @@ private slots:
     const QByteArray csv = ReadFile(Path("list.csv"));
     QVERIFY(csv.contains("\r\n3,,460.01250,,"));
 
-    AppState.Modified = false;
+    AppState.Document.ReplaceImage(AppState.Image, false);
     W->RunCommand(Cmd::New);
     QVERIFY(!ReadChannel(3).Present);
     WriteFile(Path("list.csv"), csv + "7,,460.0031,,,,,,,,,,,,,,,,,,,,,\r\n");
@@ -125,7 +125,7 @@ private slots:
     QFETCH(int, skip);
     QFETCH(int, clear);
     W->ChInfo()->gvDataSetForeText(0, ColRx, QStringLiteral("455"));
-    AppState.Modified = false;
+    AppState.Document.ReplaceImage(AppState.Image, false);
     WriteFile(Path("list.csv"), "Location,Frequency\r\n2,461\r\n3,700\r\n");
     Files->Answer(Path("list.csv"));
     Msgs->Answer(skip);
@@ -170,7 +170,7 @@ private slots:
     QFETCH(QString, text);
     QFETCH(QString, details);
     W->ChInfo()->gvDataSetForeText(0, ColRx, QStringLiteral("455"));
-    AppState.Modified = false;
+    AppState.Document.ReplaceImage(AppState.Image, false);
     WriteFile(Path("list.csv"), csv);
     Files->Answer(Path("list.csv"));
     Msgs->Answer(MsgYes);

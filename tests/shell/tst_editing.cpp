@@ -8,7 +8,11 @@
 #include "core/ChannelList.h"
 #include "core/ChannelRows.h"
 #include "core/Language.h"
+#include "core/MacType.h"
 #include "functions/KeyFun.h"
+#include "functions/OptFun.h"
+#include "functions/VoxFun.h"
+#include "identity/PassWord.h"
 #include "identity/InfoMsg.h"
 #include "shell/MainFrm.h"
 #include <QAction>
@@ -23,6 +27,8 @@
 #include <QMenuBar>
 #include <functional>
 #include <QMimeData>
+#include <QSignalSpy>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -62,6 +68,8 @@ private slots:
     QTest::newRow("table list") << "list" << "Channel 2 TX Power";
     QTest::newRow("edit form") << "form" << "Channel 1";
     QTest::newRow("settings window") << "key" << "Key Function";
+    QTest::newRow("vox window") << "vox" << "Vox Function";
+    QTest::newRow("optional functions") << "opt" << "Optional Function";
     QTest::newRow("radio information") << "info" << "Radio Information";
     QTest::newRow("row command") << "rows" << "Move Channels Down";
   }
@@ -75,6 +83,8 @@ private slots:
 
     TfKeyFun *keys = nullptr;
     TfInfoMsg *info = nullptr;
+    // The mark has one writer: one announcement for the edit, whichever window made it.
+    QSignalSpy clean(&AppState.Document, &TDocument::cleanChanged);
     if (kind == "table") {
       W->ChInfo()->gvDataSetForeText(2, ColRx, QStringLiteral("455.5"));
     } else if (kind == "list") {
@@ -86,6 +96,11 @@ private slots:
     } else if (kind == "key") {
       keys = qobject_cast<TfKeyFun *>(W->OpenChild(Cmd::KeyFun));
       keys->cbKey1->setCurrentIndex(3);
+    } else if (kind == "vox") {
+      qobject_cast<TfVoxFun *>(W->OpenChild(Cmd::VoxFun))->chVoxFun->click();
+    } else if (kind == "opt") {
+      auto *options = qobject_cast<TfOptFun *>(W->OpenChild(Cmd::OptFun));
+      options->cbSQvelch->setCurrentIndex((options->cbSQvelch->currentIndex() + 1) % options->cbSQvelch->count());
     } else if (kind == "info") {
       AppState.SerialEditable = true;
       info = qobject_cast<TfInfoMsg *>(W->OpenChild(Cmd::InfoMsg));
@@ -99,6 +114,8 @@ private slots:
     QVERIFY(AppState.Modified);
     QVERIFY(ShownTitle(*W).endsWith('*'));
     QCOMPARE(W->nUndo->text(), QStringLiteral("&Undo ") + step);
+    QCOMPARE(clean.count(), 1);
+    QCOMPARE(clean.at(0).at(0).toBool(), false);
 
     W->RunCommand(Cmd::Undo);
     QVERIFY(AppState.Image == saved);
@@ -116,6 +133,70 @@ private slots:
     QVERIFY(ShownTitle(*W).endsWith('*'));
     if (keys) QCOMPARE(keys->cbKey1->currentIndex(), 3);
     if (info) QCOMPARE(info->cxSerial->text().trimmed(), QStringLiteral("SN9"));
+    QVERIFY(Msgs->Calls.empty());
+  }
+
+  // What is no editor's step marks nothing: the password window, and an entry that stores the
+  // value already there (the list set to its own entry, a serial number typed over itself).
+  void editsThatStoreNothing() {
+    Start();
+    QSignalSpy clean(&AppState.Document, &TDocument::cleanChanged);
+    QSignalSpy undo(&AppState.Document, &TDocument::undoTextChanged);
+    auto *password = qobject_cast<TfPassWord *>(W->OpenChild(Cmd::PassWord));
+    password->cxoPasd->setText(QStringLiteral("1234"));
+    password->cbNps->click();
+    QVERIFY(AppState.NewPassword);
+    auto *keys = qobject_cast<TfKeyFun *>(W->OpenChild(Cmd::KeyFun));
+    keys->StoreToImage();
+    QVERIFY(Model().setData(Model().index(0, ColRx), Model().index(0, ColRx).data()));
+    QVERIFY(!AppState.Modified && !AppState.Document.CanUndo());
+    QVERIFY(!ShownTitle(*W).endsWith('*') && !W->nUndo->isEnabled());
+    QCOMPARE(clean.count(), 0);
+    QCOMPARE(undo.count(), 0);
+  }
+
+  // Every view follows the document's own signals: changes recorded and undone on the document
+  // directly, with no window told, show in the table, the form, the settings and identity windows,
+  // and the caption; a selection made on the document shows in the status bar and the navigator.
+  void viewsFollowTheDocument() {
+    Start();
+    AppState.CurrentChannel = 1;
+    W->RunCommand(Cmd::ChEdit);
+    auto *keys = qobject_cast<TfKeyFun *>(W->OpenChild(Cmd::KeyFun));
+    auto *info = qobject_cast<TfInfoMsg *>(W->OpenChild(Cmd::InfoMsg));
+    TDocument &doc = AppState.Document;
+    const TImage saved = doc.Image;
+    const auto change = [&](const char *name, const std::function<void(TImage &)> &edit) {
+      const TImage before = doc.Image;
+      edit(doc.Image);
+      QVERIFY(doc.Record(QString::fromLatin1(name), before));
+    };
+    change("channel", [](TImage &i) { QVERIFY(WriteChannelField(i, 1, RxFreq, QStringLiteral("462.5"))); });
+    change("key", [](TImage &i) { i.SetByte(TFunctionByte::SideKey, 2); });
+    change("serial", [](TImage &i) { i.SetText(Layout::Serial, Layout::SerialWidth, QStringLiteral("XY7")); });
+    QCOMPARE(Model().index(0, ColRx).data().toString(), QStringLiteral("462.50000"));
+    QCOMPARE(W->BInfoEdit()->eRx->text(), QStringLiteral("462.50000"));
+    QCOMPARE(keys->cbKey1->currentIndex(), 2);
+    QCOMPARE(info->cxSerial->text().trimmed(), QStringLiteral("XY7"));
+    QVERIFY(ShownTitle(*W).endsWith('*'));
+    QCOMPARE(W->nUndo->text(), QStringLiteral("&Undo serial"));
+
+    QVERIFY(doc.Undo() && doc.Undo() && doc.Undo());
+    QVERIFY(doc.Image == saved);
+    QCOMPARE(Model().index(0, ColRx).data().toString(), QStringLiteral("451.00000"));
+    QCOMPARE(W->BInfoEdit()->eRx->text(), QStringLiteral("451.00000"));
+    QCOMPARE(keys->cbKey1->currentIndex(), int(saved.Byte(TFunctionByte::SideKey)));
+    QCOMPARE(info->cxSerial->text().trimmed(), QString());
+    QVERIFY(!ShownTitle(*W).endsWith('*'));
+    QVERIFY(!W->nUndo->isEnabled());
+    QCOMPARE(W->nRedo->text(), QStringLiteral("&Redo channel"));
+
+    doc.SelectModel(BandTable.CodeOf(QStringLiteral("136 - 174MHz")), true);
+    QCOMPARE(W->Panels[4]->text(), QStringLiteral("ZL-6405s(VHF)"));
+    QCOMPARE(W->Panels[5]->text(), QStringLiteral("136 - 174MHz"));
+    QCOMPARE(info->cxFreq->text(), QStringLiteral("136 - 174MHz"));
+    QVERIFY(doc.SaveTo(State->Path(QStringLiteral("other.dat")), nullptr));
+    QVERIFY(ShownTitle(*W).contains(State->Path(QStringLiteral("other.dat"))));
     QVERIFY(Msgs->Calls.empty());
   }
 

@@ -132,7 +132,7 @@ private slots:
   void cleanup() { TearDown(); }
 
   void firstShowing() {
-    AppState.Modified = true;
+    AppState.Document.ReplaceImage(AppState.Image, true);
     Start();
     QCOMPARE(ShownTitle(*W), QStringLiteral("ZL-6405s"));
     QCOMPARE(W->Panels[4]->text(), Uhf);

@@ -65,7 +65,7 @@ private slots:
   }
 
   void modelDialog() {
-    TfModel d;
+    TfModel d(AppState.Document);
     d.show();
     QCOMPARE(d.cbCopmut->currentText(), QStringLiteral("ZL-6405s(UHF)"));
     QCOMPARE(d.cbPd->currentText(), QStringLiteral("450 - 470MHz"));
@@ -187,7 +187,7 @@ private slots:
     TfChInfo chInfo;
     TfBInfoEdit bInfoEdit;
     TfToneOption toneOption;
-    TfModel model;
+    TfModel model(AppState.Document);
     TfSetLanguage setLanguage;
     TfFrmAbout about;
     for (QWidget *w : std::initializer_list<QWidget *>{&mainFrm, &chInfo, &bInfoEdit, &toneOption, &model,
@@ -235,7 +235,7 @@ private slots:
       }
       std::unique_ptr<QWidget> w;
       if (window == QLatin1String("fBInfoEdit")) w = std::make_unique<TfBInfoEdit>();
-      else w = std::make_unique<TfPassWord>();
+      else w = std::make_unique<TfPassWord>(AppState.Document);
       const QString before = w->findChild<QLabel *>(key) ? w->findChild<QLabel *>(key)->text() : w->windowTitle();
       if (before != builtIn) return QStringLiteral("built in: ") + before;
       TranslateForm(w.get(), QStringLiteral("English"), true);

@@ -265,17 +265,17 @@ private slots:
       CheckWindow(&differences);
     }
     // A recovery kept from a program that was ended, offered at the start.
-    AppState.Document.Modified = true;
+    AppState.Document.ReplaceImage(AppState.Image, true);
     QString kept, error;
     QVERIFY2(SaveRecovery(AppState.Document, &kept, &error), qPrintable(error));
-    AppState.Document.Modified = false;
+    AppState.Document.ReplaceImage(AppState.Image, false);
     W->OfferRecovery();
     CheckMessages();
     // The end of the program, when its settings cannot be saved: their file is a folder now.
     QFile::remove(SettingsPath());
     QVERIFY(QDir().mkpath(SettingsPath()));
     AppState.ComPort = QStringLiteral("COM2");
-    AppState.Document.Modified = false;
+    AppState.Document.ReplaceImage(AppState.Image, false);
     Msgs->Answer(MsgYes);
     QVERIFY(W->close());
     QVERIFY(Msgs->Calls.size() >= 2);   // the exit question, then why the settings were not saved
