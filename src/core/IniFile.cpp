@@ -1,5 +1,5 @@
 #include "core/IniFile.h"
-#include "core/Language.h"
+#include "core/LangText.h"
 #include "core/SafeFile.h"
 #include <QFile>
 #include <QList>

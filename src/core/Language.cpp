@@ -8,9 +8,6 @@
 TLanguage Messages;
 
 namespace {
-// The [Language] section's texts of the language file last loaded, read on demand by LangText.
-std::unique_ptr<TIniFile> LoadedLanguage;
-
 const TMessageKey Keys[] = {
     {"Confirmation", &TLanguage::Confirmation, "Confirmation"},
     {"ExitProgram", &TLanguage::ExitProgram, "Do you wish to exit program?"},
@@ -52,7 +49,11 @@ void LoadMessages(const QString &languageName) {
     Messages.*(k.Field) = ini->ReadString(QStringLiteral("Language"), QString::fromLatin1(k.Key),
                                           QString::fromLatin1(k.BuiltIn));
   ReportNotLoaded(*ini);
-  LoadedLanguage = std::move(ini);
+  // The [Language] section's other texts, read on demand by LangText.
+  std::shared_ptr<TIniFile> loaded(std::move(ini));
+  SetLangLookup([loaded](const QString &key, const QString &builtIn) {
+    return loaded->ReadString(QStringLiteral("Language"), key, builtIn);
+  });
 }
 
 // A language file is known only by its name, which a user adding one picks freely. Qt's texts
@@ -80,12 +81,6 @@ QString QtLocaleName(const QString &languageName) {
   }
   if (locale.language() == QLocale::C || locale.language() == QLocale::English) return QString();
   return locale.name();
-}
-
-QString LangText(const char *key, const char *builtIn) {
-  const QString text = QString::fromUtf8(builtIn);
-  if (!LoadedLanguage) return text;
-  return LoadedLanguage->ReadString(QStringLiteral("Language"), QString::fromLatin1(key), text);
 }
 
 void ReportNotLoaded(const TIniFile &ini) {

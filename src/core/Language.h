@@ -1,5 +1,6 @@
 #pragma once
 // The message catalogue: one text per message key, from the language file or built in.
+#include "core/LangText.h"
 #include <QString>
 
 class TIniFile;
@@ -26,10 +27,6 @@ void LoadMessages(const QString &languageName);
 // The locale whose Qt translations (standard buttons, file and print dialogs) go with a language
 // file, as "zh_CN"; empty when Qt's built-in English fits (English, or a name not recognised).
 QString QtLocaleName(const QString &languageName);
-// A message beyond the fixed catalogue above: key's text from the [Language] section of the
-// language file last loaded, or builtIn (English) when no language file is loaded or it lacks
-// the key. Every key used here is in both language files.
-QString LangText(const char *key, const char *builtIn);
 // Tells the user (information box) why an existing settings or language file was not loaded;
 // nothing when it was loaded or is missing. Works before the messages are loaded.
 void ReportNotLoaded(const TIniFile &ini);

@@ -1,5 +1,5 @@
 #include "core/SafeFile.h"
-#include "core/Language.h"
+#include "core/LangText.h"
 #include <QFile>
 #include <QSaveFile>
 #include <cerrno>
