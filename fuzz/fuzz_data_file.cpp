@@ -34,8 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   TMsgScript quiet;
   const QString path = FuzzDir() + QStringLiteral("/in.dat");
   WriteBytes(path, bytes);
-  AppState.Image.Fill(0, Layout::ImageSize, 0xC3);   // marks in every byte a refused open must keep
-  AppState.Modified = true;
+  TImage marked = AppState.Image;
+  marked.Fill(0, Layout::ImageSize, 0xC3);   // marks in every byte a refused open must keep
+  AppState.Document.ReplaceImage(marked, true);
   const TState before = TState::Now();
 
   QString error;
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Check(first.size() == DataFileSize, "a saved file is not 448 bytes");
   Check(first.mid(Layout::RadioStart) == opened.Bytes(Layout::RadioStart, Layout::ImageSize - Layout::RadioStart),
         "a saved file does not hold image bytes 16 to 447");
-  AppState.Modified = true;
+  AppState.Document.ReplaceImage(AppState.Image, true);
   Check(AppState.Document.Open(saved, &error) == TOpenResult::Ok, "a saved file does not open again");
   Check(AppState.Image.Bytes(Layout::RadioStart, Layout::ImageSize - Layout::RadioStart) ==
             opened.Bytes(Layout::RadioStart, Layout::ImageSize - Layout::RadioStart),
