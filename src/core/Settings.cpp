@@ -105,3 +105,7 @@ bool SaveSettings() {
 
 QString LoadedLanguageName() { return AppState.LanguageName; }
 int LoadedLanguageIndex() { return AppState.LanguageIndex; }
+void SelectLanguage(const QString &name, int index) {
+  AppState.LanguageName = name;
+  AppState.LanguageIndex = index;
+}

@@ -72,6 +72,16 @@
 #include <vector>
 #include <cstdio>
 
+// The channel model of the program's document, made once the first view asks for it.
+TChannelTableModel &TChannelTableModel::Program() {
+  static QPointer<TChannelTableModel> model;
+  if (!model) {
+    model = new TChannelTableModel(AppState.Document, AppState.CurrentChannel, QCoreApplication::instance());
+    model->Count = AppState.ChannelCount;
+  }
+  return *model;
+}
+
 namespace {
 constexpr int ChildLeft = 20, ChildTop = 20;
 constexpr int RecentEntryWidth = 480;   // pixels; a longer path loses its middle
