@@ -1,8 +1,5 @@
 #include "channels/ChannelModel.h"
-#include "core/AllClass.h"
 #include "core/ChannelRows.h"
-#include <QCoreApplication>
-#include <QPointer>
 
 TChannelTableModel::TChannelTableModel(TDocument &document, int &currentChannel, QObject *parent)
     : QAbstractTableModel(parent), Document(document), Image(document.Image), Current(currentChannel),
@@ -18,16 +15,6 @@ void TChannelTableModel::ImageChanged(int offset, int count) {
   const int last = qMin(Count, (offset + count - 1 - TChannelRecord::Offset(1)) / TChannelRecord::Size + 1);
   if (offset + count <= TChannelRecord::Offset(1) || first > last) return;
   emit dataChanged(index(first - 1, 0), index(last - 1, ChannelColumnCount - 1));
-}
-
-TChannelTableModel &TChannelTableModel::Program() {
-  static QPointer<TChannelTableModel> model;
-  if (!model) {
-    model = new TChannelTableModel(AppState.Document, AppState.CurrentChannel,
-                                   QCoreApplication::instance());
-    model->Count = AppState.ChannelCount;
-  }
-  return *model;
 }
 
 int TChannelTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : Count; }

@@ -15,7 +15,7 @@ public:
   // The channels of the document's image; every change that reaches a record is one step of its
   // history. currentChannel is the channel the views have selected.
   TChannelTableModel(TDocument &document, int &currentChannel, QObject *parent = nullptr);
-  // The model of the program's document: AppState's image, its modified flag and CurrentChannel.
+  // The model of the program's document and its current channel; the program's window makes it.
   static TChannelTableModel &Program();
 
   enum TRole {

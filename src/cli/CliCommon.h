@@ -60,8 +60,11 @@ private:
 // the data file into CSV text): true when output names the same file as an input, through
 // symbolic or hard links as well; then the refusal is printed and the caller exits ExitFile.
 bool OutputIsInput(const QString &output, const QStringList &inputs);
-// Opens a data file into the document; empty when it opened, else why not, naming the file.
-QString OpenDataFileOrReason(const QString &path);
+// Opens a data file into document; empty when it opened, else why not, naming the file.
+QString OpenDataFileOrReason(TDocument &document, const QString &path);
+// The port used when none is given: the one the desktop program would use after its start-up
+// check, which may replace a stored port that is missing.
+QString DefaultPort();
 
 int CmdNew(const TCommandArgs &args);
 int CmdInfo(const TCommandArgs &args);

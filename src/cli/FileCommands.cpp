@@ -1,8 +1,8 @@
 // new and info: data files without a radio.
 #include "cli/CliCommon.h"
-#include "core/AllClass.h"
 #include "core/AppImage.h"
 #include "core/ChannelRows.h"
+#include "core/Document.h"
 #include "core/Language.h"
 #include "core/MacType.h"
 #include "image/Codecs.h"
@@ -40,9 +40,9 @@ QString BandByArgument(const TMacType *model, const QString &arg) {
 QString Pad(const QString &s, int width) { return s.leftJustified(width); }
 }
 
-QString OpenDataFileOrReason(const QString &path) {
+QString OpenDataFileOrReason(TDocument &document, const QString &path) {
   QString error;
-  const TOpenResult result = AppState.Document.Open(path, &error);
+  const TOpenResult result = document.Open(path, &error);
   if (result == TOpenResult::Ok) return QString();
   // The window shows the model refusal as the bare catalogue text; here it must name the file,
   // and say so when the file is no data file at all rather than one of another model.
@@ -69,31 +69,33 @@ int CmdNew(const TCommandArgs &arguments) {
   if (band.isEmpty())
     return Fail(ExitUsage, QStringLiteral("model %1 has no band \"%2\"; its bands: %3")
                                .arg(model->Name, bandArg, model->Bands.join(QStringLiteral(", "))));
-  SelectModel(BandTable.CodeOf(band), true);
-  AppState.Document.New();
+  TDocument document;
+  document.SelectModel(BandTable.CodeOf(band), true);
+  document.New();
   QString error;
-  if (!AppState.Document.SaveTo(out, &error)) return Fail(ExitFile, error);
-  Out(QStringLiteral("%1, band %2: blank image saved to %3").arg(AppState.ModelName, AppState.BandName, out));
+  if (!document.SaveTo(out, &error)) return Fail(ExitFile, error);
+  Out(QStringLiteral("%1, band %2: blank image saved to %3").arg(document.ModelName, document.BandName, out));
   return ExitOk;
 }
 
 int CmdInfo(const TCommandArgs &arguments) {
   const QStringList args = arguments.Positional();
   if (args.size() != 1) return Fail(ExitUsage, QStringLiteral("usage: info FILE"));
-  const QString refusal = OpenDataFileOrReason(args.first());
+  TDocument document;
+  const QString refusal = OpenDataFileOrReason(document, args.first());
   if (!refusal.isEmpty()) return Fail(ExitFile, refusal);
 
-  Out(QStringLiteral("Model:          %1").arg(AppState.ModelName));
-  Out(QStringLiteral("Band:           %1").arg(AppState.BandName));
-  Out(QStringLiteral("Serial number:  %1").arg(VisibleText(Layout::Serial, Layout::SerialWidth).trimmed()));
-  Out(QStringLiteral("Write time:     %1").arg(WriteTimeText()));
+  Out(QStringLiteral("Model:          %1").arg(document.ModelName));
+  Out(QStringLiteral("Band:           %1").arg(document.BandName));
+  Out(QStringLiteral("Serial number:  %1").arg(VisibleText(document.Image, Layout::Serial, Layout::SerialWidth).trimmed()));
+  Out(QStringLiteral("Write time:     %1").arg(WriteTimeText(document.Image)));
   Out(QString());
 
   // The channel table's rows with its built-in texts.
   const TChannelTexts texts = BuiltInChannelTexts();
   const QStringList &titles = texts.Titles;
   QList<QStringList> rows;
-  for (int n = 1; n <= AppState.ChannelCount; ++n) rows << ChannelRowTexts(AppState.Image, n, texts);
+  for (int n = 1; n <= document.ChannelCount; ++n) rows << ChannelRowTexts(document.Image, n, texts);
   QList<int> widths;
   for (int c = 0; c < titles.size(); ++c) {
     int w = int(titles[c].size());
@@ -113,7 +115,7 @@ int CmdInfo(const TCommandArgs &arguments) {
   for (const auto &s : FunctionSettings()) if (!s.Hidden) captionWidth = qMax(captionWidth, int(s.Caption.size()));
   for (const auto &s : FunctionSettings()) {
     if (s.Hidden) continue;
-    Out(Pad(s.Caption, captionWidth + 2) + SettingValueText(s, AppState.Image));
+    Out(Pad(s.Caption, captionWidth + 2) + SettingValueText(s, document.Image));
   }
   return ExitOk;
 }

@@ -1,6 +1,5 @@
 // fleet: one programming into a row of radios on one port, a radio at a time.
 #include "cli/CliCommon.h"
-#include "core/AllClass.h"
 #include "core/Document.h"
 #include "core/Fleet.h"
 #include "core/SignalWatch.h"
@@ -114,7 +113,8 @@ int CmdFleet(const TCommandArgs &args) {
   // The log gets lines added: a data file named by mistake would be spoilt.
   if (!options.LogPath.isEmpty() && OutputIsInput(options.LogPath, files)) return ExitFile;
 
-  const QString refusal = OpenDataFileOrReason(files.first());
+  TDocument document;
+  const QString refusal = OpenDataFileOrReason(document, files.first());
   if (!refusal.isEmpty()) return Fail(ExitFile, refusal);
 
   TPosixSerialPort serial;
@@ -124,11 +124,10 @@ int CmdFleet(const TCommandArgs &args) {
     link.SetDevice(port);
     options.Port = port;
   } else {
-    if (port.isEmpty()) AppState.ComPort = CheckedComPort(AppState.ComPort);
-    options.Port = port.isEmpty() ? AppState.ComPort : port.toUpper();
+    options.Port = port.isEmpty() ? DefaultPort() : port.toUpper();
     link.SetPortName(options.Port);
   }
-  TFleetRun run(link, AppState.Document, options);
+  TFleetRun run(link, document, options);
   const QString problem = run.Check();
   if (!problem.isEmpty()) return Fail(options.SerialMode == TFleetSerialMode::Number && !options.FirstSerial.isEmpty() &&
                                               !NumberedSerial(options.FirstSerial, 0, nullptr, nullptr)
@@ -137,7 +136,7 @@ int CmdFleet(const TCommandArgs &args) {
                                       problem);
   if (options.SerialMode == TFleetSerialMode::File)
     std::fprintf(stderr, "zl6405s-cli: every radio gets the file's serial number \"%s\" (--keep-serial keeps each radio's own)\n",
-                 qPrintable(SerialText(AppState.Image.Bytes(Layout::Serial, Layout::SerialWidth))));
+                 qPrintable(SerialText(document.Image.Bytes(Layout::Serial, Layout::SerialWidth))));
 
   TLineInput input;
   run.SameRadioQuestion = [&input](const QString &serial) {

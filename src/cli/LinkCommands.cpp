@@ -1,6 +1,5 @@
 // ports, read and write: the radio over a serial port.
 #include "cli/CliCommon.h"
-#include "core/AllClass.h"
 #include "core/Clock.h"
 #include "core/Compare.h"
 #include "core/Document.h"
@@ -34,8 +33,7 @@ bool ChoosePort(const QString &port, bool given, TTransferTask &task) {
   } else if (!port.isEmpty()) {
     task.SetPortName(port.toUpper());
   } else {
-    AppState.ComPort = CheckedComPort(AppState.ComPort);
-    task.SetPortName(AppState.ComPort);
+    task.SetPortName(DefaultPort());
   }
   return true;
 }
@@ -123,7 +121,8 @@ TTransferOutcome RunTransfer(TTransferTask &task) {
 }
 
 // A read or a write that did not complete, said on standard error; the exit status.
-int Failure(const TTransferOutcome &o, bool writing, int blocks) {
+// dataModelCode: the model the written data is for.
+int Failure(const TTransferOutcome &o, bool writing, int blocks, const QString &dataModelCode = QString()) {
   switch (o.Result) {
   case TLinkOutcome::PortError:
     return Fail(ExitPort, QStringLiteral("cannot open the port: %1").arg(OneLine(o.PortDetails)));
@@ -135,7 +134,7 @@ int Failure(const TTransferOutcome &o, bool writing, int blocks) {
   case TLinkOutcome::Declined:
     return Fail(ExitModel, QStringLiteral("the radio is model %1, the data is for model %2: nothing written "
                                           "(--force writes it anyway)")
-                               .arg(o.RadioModelCode, AppState.ModelCode));
+                               .arg(o.RadioModelCode, dataModelCode));
   case TLinkOutcome::Interrupted:
     return Fail(SignalStatus(), QStringLiteral("stopped by %1 on %2. %3")
                                     .arg(SignalName(CaughtSignal()), o.Where,
@@ -169,18 +168,19 @@ int CmdPorts(const TCommandArgs &args) {
     QString error;
     if (!SetPortDevice(PortName(n), set.mid(eq + 1).trimmed(), &error)) return Fail(ExitFile, error);
   }
-  AppState.ComPort = CheckedComPort(AppState.ComPort);
+  const QString selected = DefaultPort();
   const QList<TPortInfo> ports = KnownPorts();
   for (const TPortInfo &p : ports)
     Out(QStringLiteral("%1  %2  %3%4")
             .arg(p.Name.leftJustified(6), (p.Present ? QStringLiteral("present") : QStringLiteral("absent")).leftJustified(7),
-                 p.Device, p.Name == AppState.ComPort ? QStringLiteral("  (selected)") : QString()));
+                 p.Device, p.Name == selected ? QStringLiteral("  (selected)") : QString()));
   return ExitOk;
 }
 
 int CmdRead(const TCommandArgs &args) {
+  TDocument document;
   TReadTask task;
-  task.SetDocument(&AppState.Document);   // a completed read replaces the document, as in the window
+  task.SetDocument(&document);   // a completed read replaces the document, as in the window
   if (!ChoosePort(args, task)) return EmptyPort();
   const QString out = args.Value(QStringLiteral("o"));
   if (out.isEmpty() || !args.Positional().isEmpty()) return Fail(ExitUsage, QStringLiteral("usage: read [--port NAME|DEVICE] -o FILE"));
@@ -189,8 +189,8 @@ int CmdRead(const TCommandArgs &args) {
   if (!CheckOutputFile(out, &error)) return Fail(ExitFile, error);
   const TTransferOutcome outcome = RunTransfer(task);
   if (outcome.Result != TLinkOutcome::Completed) return Failure(outcome, false, outcome.BlocksAccepted);
-  if (!AppState.Document.SaveTo(out, &error)) return Fail(ExitFile, error);
-  Out(QStringLiteral("%1, band %2: read from %3 and saved to %4").arg(AppState.ModelName, AppState.BandName, outcome.Where, out));
+  if (!document.SaveTo(out, &error)) return Fail(ExitFile, error);
+  Out(QStringLiteral("%1, band %2: read from %3 and saved to %4").arg(document.ModelName, document.BandName, outcome.Where, out));
   return ExitOk;
 }
 
@@ -216,7 +216,8 @@ int CmdWrite(const TCommandArgs &arguments) {
   const QStringList args = arguments.Positional();
   if (args.size() != 1 || (backup && backupDir.isEmpty()))
     return Fail(ExitUsage, QStringLiteral("usage: write [--port NAME|DEVICE] [--force] [--backup DIR] [--verify] FILE"));
-  const QString refusal = OpenDataFileOrReason(args.first());
+  TDocument document;
+  const QString refusal = OpenDataFileOrReason(document, args.first());
   if (!refusal.isEmpty()) return Fail(ExitFile, refusal);
 
   if (backup) {
@@ -227,7 +228,7 @@ int CmdWrite(const TCommandArgs &arguments) {
     if (!CheckOutputFile(QDir(backupDir).filePath(QStringLiteral("backup.dat")), &error))
       return Fail(ExitFile, QStringLiteral("Cannot back up into \"%1\": no file can be created there").arg(backupDir));
   }
-  task.SetDocument(&AppState.Document);
+  task.SetDocument(&document);
   task.SetBackupFolder(backup ? backupDir : QString());
   task.SetVerify(verify);
   task.SetForceQuestion([force](const QString &, const QString &) { return force; });
@@ -239,11 +240,11 @@ int CmdWrite(const TCommandArgs &arguments) {
       return Fail(SignalStatus(), QStringLiteral("stopped by %1 after the backup's read: nothing saved, nothing written")
                                       .arg(SignalName(CaughtSignal())));
     if (!o.BackupError.isEmpty()) return Fail(ExitFile, o.BackupError + QStringLiteral("; nothing written"));
-    const int status = Failure(o, false, o.BlocksRead);
+    const int status = Failure(o, false, o.BlocksRead, document.ModelCode);
     return Fail(status, QStringLiteral("no backup of the radio: nothing written"));
   }
-  if (o.Step == TTransferStep::Write && o.Result != TLinkOutcome::Completed) return Failure(o, true, 0);
-  Out(QStringLiteral("%1, band %2: %3 written to %4").arg(AppState.ModelName, AppState.BandName, args.first(), o.Where));
+  if (o.Step == TTransferStep::Write && o.Result != TLinkOutcome::Completed) return Failure(o, true, 0, document.ModelCode);
+  Out(QStringLiteral("%1, band %2: %3 written to %4").arg(document.ModelName, document.BandName, args.first(), o.Where));
   if (!verify) return ExitOk;
   if (o.StoppedBefore)
     return Fail(SignalStatus(), QStringLiteral("stopped by %1 after the write: it is not verified").arg(SignalName(CaughtSignal())));
@@ -259,7 +260,7 @@ int CmdWrite(const TCommandArgs &arguments) {
   default: {
     TTransferOutcome read = o;   // the read-back's own failure first
     read.BlocksAccepted = o.BlocksRead;
-    Failure(read, false, o.BlocksRead);
+    Failure(read, false, o.BlocksRead, document.ModelCode);
     return Fail(ExitVerify, QStringLiteral("the write completed, but reading it back failed: it is not verified"));
   }
   }

@@ -1,6 +1,6 @@
 // export and import: the channels of a data file as a CSV channel list and back.
 #include "cli/CliCommon.h"
-#include "core/AllClass.h"
+#include "core/Document.h"
 #include "core/ChannelList.h"
 #include "core/ChannelRows.h"
 #include <cstdio>
@@ -12,9 +12,10 @@ int CmdExport(const TCommandArgs &arguments) {
   // "-o -": the list alone on standard output, for a pipe; a failed write there is reported at exit.
   const bool toStandardOutput = out == QLatin1String("-");
   if (!toStandardOutput && OutputIsInput(out, args)) return ExitFile;
-  const QString refusal = OpenDataFileOrReason(args.first());
+  TDocument document;
+  const QString refusal = OpenDataFileOrReason(document, args.first());
   if (!refusal.isEmpty()) return Fail(ExitFile, refusal);
-  const QByteArray csv = ExportChannelList(AppState.Image, AppState.ChannelCount);
+  const QByteArray csv = ExportChannelList(document.Image, document.ChannelCount);
   if (toStandardOutput) {
     std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
     return ExitOk;
@@ -39,10 +40,11 @@ int CmdImport(const TCommandArgs &arguments) {
   QByteArray csv;
   QString error;
   if (!ReadChannelListFile(args.first(), &csv, &error)) return Fail(ExitFile, error);
-  const QString refusal = OpenDataFileOrReason(into);
+  TDocument document;
+  const QString refusal = OpenDataFileOrReason(document, into);
   if (!refusal.isEmpty()) return Fail(ExitFile, refusal);
 
-  const TChannelListCheck check = CheckChannelList(csv, AppState.Image, AppState.ChannelCount, CurrentFrequencyLimits());
+  const TChannelListCheck check = CheckChannelList(csv, document.Image, document.ChannelCount, document.Limits());
   if (!check.FileError.isEmpty())
     return Fail(ExitFile, QStringLiteral("\"%1\" is not a channel list: %2").arg(args.first(), check.FileError));
   // A list whose every row is refused has nothing to skip to.
@@ -55,12 +57,12 @@ int CmdImport(const TCommandArgs &arguments) {
   if (!check.MoreRefusals().isEmpty()) Fail(ExitFile, check.MoreRefusals() + skipped);
   if (!check.Ignored.isEmpty())
     Out(QStringLiteral("ignored: %1 (this radio has no place for them)").arg(check.Ignored.join(QStringLiteral(", "))));
-  const TListApplyResult result = ApplyChannelList(AppState.Image, check, AppState.ChannelCount, replace, skipInvalid);
+  const TListApplyResult result = ApplyChannelList(document.Image, check, document.ChannelCount, replace, skipInvalid);
   if (!result.Applied && allRefused)
     return Fail(ExitFile, QStringLiteral("nothing imported: every row of the list is refused (%1), no channel changed").arg(Counted(result.Refused, "row", "rows")));
   if (!result.Applied)
     return Fail(ExitFile, QStringLiteral("nothing imported: %1 refused (--skip-invalid imports the others)").arg(Counted(result.Refused, "row", "rows")));
-  if (!AppState.Document.SaveTo(out, &error)) return Fail(ExitFile, error);
+  if (!document.SaveTo(out, &error)) return Fail(ExitFile, error);
   Out(QStringLiteral("%1; saved to %2").arg(result.Summary(), out));
   return ExitOk;
 }

@@ -1,10 +1,12 @@
 // zl6405s-cli: the programming software without windows, for scripts and dealers.
 #include "cli/CliCommon.h"
+#include "core/AllClass.h"
 #include "core/AppPaths.h"
 #include "core/Maindb.h"
 #include "core/SafeFile.h"
 #include "core/SignalWatch.h"
 #include "link/LinkLog.h"
+#include "link/PortList.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -199,6 +201,11 @@ void PrintHelp() {
 }
 
 TSignalWatch *LinkSignals = nullptr;
+
+QString DefaultPort() {
+  AppState.ComPort = CheckedComPort(AppState.ComPort);
+  return AppState.ComPort;
+}
 
 int CaughtSignal() { return LinkSignals ? LinkSignals->Signal() : 0; }
 

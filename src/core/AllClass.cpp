@@ -1,4 +1,5 @@
 #include "core/AllClass.h"
+#include "core/AppImage.h"
 #include "core/AppPaths.h"
 #include "core/MacType.h"
 
@@ -12,3 +13,6 @@ void TALL::Reset() {
   SerialEditable = false;
   Document.Reset();
 }
+
+// The image routines of core/AppImage.h work on this document.
+TDocument &ProgramDocument() { return AppState.Document; }

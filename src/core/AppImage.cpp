@@ -1,11 +1,9 @@
 #include "core/AppImage.h"
-#include "core/AllClass.h"
+#include "core/Document.h"
 #include "core/MacType.h"
 #include "core/SettingRules.h"
 
-quint8 CurrentBandCode() { return AppState.Document.BandCode(); }
-
-TDocument &ProgramDocument() { return AppState.Document; }
+quint8 CurrentBandCode() { return ProgramDocument().BandCode(); }
 
 TDataModel DataModelOf(const TDocument &document) {
   TDataModel data;
@@ -18,47 +16,47 @@ TDataModel DataModelOf(const TDocument &document) {
   return data;
 }
 
-TDataModel ProgramDataModel() { return DataModelOf(AppState.Document); }
+TDataModel ProgramDataModel() { return DataModelOf(ProgramDocument()); }
 
 
 void NewImage() {
-  NewImage(AppState.Image, AppState.ModelCode, CurrentBandCode(), NowStampText());
-  AppState.Document.SetNewPassword(false);
-  AppState.Document.ImageWritten(0, Layout::ImageSize);
+  NewImage(ProgramDocument().Image, ProgramDocument().ModelCode, CurrentBandCode(), NowStampText());
+  ProgramDocument().SetNewPassword(false);
+  ProgramDocument().ImageWritten(0, Layout::ImageSize);
 }
 
 void StampIdentity() {
-  StampIdentity(AppState.Image, AppState.ModelCode, CurrentBandCode());
-  AppState.Document.ImageWritten(Layout::Ident, Layout::IdentSize);
+  StampIdentity(ProgramDocument().Image, ProgramDocument().ModelCode, CurrentBandCode());
+  ProgramDocument().ImageWritten(Layout::Ident, Layout::IdentSize);
 }
 
 void StampWriteTime(const QString &dateTime) {
-  StampWriteTime(AppState.Image, dateTime);
-  AppState.Document.ImageWritten(Layout::WriteTime, Layout::WriteTimeSize);
+  StampWriteTime(ProgramDocument().Image, dateTime);
+  ProgramDocument().ImageWritten(Layout::WriteTime, Layout::WriteTimeSize);
 }
 
-QString WriteTimeText() { return WriteTimeText(AppState.Image); }
+QString WriteTimeText() { return WriteTimeText(ProgramDocument().Image); }
 
-void FixImage() { FixImage(AppState.Image, CurrentBandCode()); }
+void FixImage() { FixImage(ProgramDocument().Image, CurrentBandCode()); }
 
-QString VisibleText(int offset, int width) { return VisibleText(AppState.Image, offset, width); }
+QString VisibleText(int offset, int width) { return VisibleText(ProgramDocument().Image, offset, width); }
 
-void SelectModel(int bandCode, bool applyBand) { AppState.Document.SelectModel(bandCode, applyBand); }
+void SelectModel(int bandCode, bool applyBand) { ProgramDocument().SelectModel(bandCode, applyBand); }
 
-QString SelectedBand(int bandCode) { return AppState.Document.SelectedBand(bandCode); }
+QString SelectedBand(int bandCode) { return ProgramDocument().SelectedBand(bandCode); }
 
-void ParseBand(const QString &band) { AppState.Document.ParseBand(band); }
+void ParseBand(const QString &band) { ProgramDocument().ParseBand(band); }
 
-TChannel ReadChannel(int n) { return ReadChannel(AppState.Image, n); }
+TChannel ReadChannel(int n) { return ReadChannel(ProgramDocument().Image, n); }
 
 bool WriteChannelField(int n, TChannelField field, const QString &text) {
-  return WriteChannelField(AppState.Image, n, field, text);
+  return WriteChannelField(ProgramDocument().Image, n, field, text);
 }
 
-TFrequencyLimits CurrentFrequencyLimits() { return AppState.Document.Limits(); }
+TFrequencyLimits CurrentFrequencyLimits() { return ProgramDocument().Limits(); }
 
-void StoreSerialNumber(const QString &text) { StoreSerialNumber(AppState.Image, text); }
+void StoreSerialNumber(const QString &text) { StoreSerialNumber(ProgramDocument().Image, text); }
 
-QString PasswordText(int offset) { return PasswordText(AppState.Image, offset); }
+QString PasswordText(int offset) { return PasswordText(ProgramDocument().Image, offset); }
 
-void StorePasswordText(int offset, const QString &text) { StorePasswordText(AppState.Image, offset, text); }
+void StorePasswordText(int offset, const QString &text) { StorePasswordText(ProgramDocument().Image, offset, text); }

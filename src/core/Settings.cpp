@@ -102,3 +102,10 @@ bool SaveSettings() {
   else std::fprintf(stderr, "Cannot save settings to %s: %s\n", qPrintable(SettingsPath()), qPrintable(error));
   return false;
 }
+
+QString LoadedLanguageName() { return AppState.LanguageName; }
+int LoadedLanguageIndex() { return AppState.LanguageIndex; }
+void SelectLanguage(const QString &name, int index) {
+  AppState.LanguageName = name;
+  AppState.LanguageIndex = index;
+}

@@ -1,11 +1,11 @@
 #include "core/WindowTexts.h"
 #include <QRegularExpression>
-#include "core/AllClass.h"
+#include "core/Settings.h"
 #include "core/Language.h"
 
 TWindowTexts::TWindowTexts(const QString &window) : Window(window) {
-  if (AppState.LanguageIndex <= 0) return;
-  Ini = std::make_unique<TIniFile>(LanguageFilePath(AppState.LanguageName));
+  if (LoadedLanguageIndex() <= 0) return;
+  Ini = std::make_unique<TIniFile>(LanguageFilePath(LoadedLanguageName()));
   if (!Ini->Exists()) Ini.reset();
 }
 

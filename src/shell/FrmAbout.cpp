@@ -1,5 +1,5 @@
 #include "shell/FrmAbout.h"
-#include "core/AllClass.h"
+#include "core/MacType.h"
 #include "core/Settings.h"
 #include "shell/Pictures.h"
 #include "ui/TranslateForm.h"
@@ -66,8 +66,8 @@ TfFrmAbout::TfFrmAbout(QWidget *parent) : QDialog(parent) {
 }
 
 void TfFrmAbout::showEvent(QShowEvent *e) {
-  TranslateForm(this, AppState.LanguageName, false);
-  setWindowTitle(AppState.SeriesName);
+  TranslateForm(this, LoadedLanguageName(), false);
+  setWindowTitle(SeriesName());
   Memo1->setPlainText(Label5->text() + '\n' + Label6->text() + "\n\n" + Label7->text());
   SettingsFile->setText(SettingsPath());
   QDialog::showEvent(e);

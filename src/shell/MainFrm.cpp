@@ -72,6 +72,16 @@
 #include <vector>
 #include <cstdio>
 
+// The channel model of the program's document, made once the first view asks for it.
+TChannelTableModel &TChannelTableModel::Program() {
+  static QPointer<TChannelTableModel> model;
+  if (!model) {
+    model = new TChannelTableModel(AppState.Document, AppState.CurrentChannel, QCoreApplication::instance());
+    model->Count = AppState.ChannelCount;
+  }
+  return *model;
+}
+
 namespace {
 constexpr int ChildLeft = 20, ChildTop = 20;
 constexpr int RecentEntryWidth = 480;   // pixels; a longer path loses its middle
@@ -543,7 +553,7 @@ void TfMainFrm::FormShow() {
   Mdi->setBackground(BackgroundGround());
   StartWithBlankImage();
   QStringList ports;
-  CheckComPort(&ports);
+  CheckComPort(AppState.ComPort, &ports);
   cbCom->clear();
   cbCom->addItems(ports);
   if (AppState.LanguageIndex > 0) TranslateForm(this, AppState.LanguageName, true);
@@ -703,21 +713,21 @@ void TfMainFrm::RunCommand(int command) {
   case Cmd::ReadRadio: {
     // A read replaces the document: unsaved changes get the same question as New and Open.
     if (!AskSaveChanges()) break;
-    TfReadRadio d(this);
+    TfReadRadio d(AppState.Document, AppState.ComPort, this);
     Transfer = &d;
     d.exec();
     if (d.ReadDone) AfterRead();
     break;
   }
   case Cmd::WriteRadio: {
-    TfWriteRadio d(this);
+    TfWriteRadio d(AppState.Document, AppState.ComPort, this);
     Transfer = &d;
     d.exec();
     break;
   }
   case Cmd::CompareRadio: {
     // The radio is read into a document of its own: the user's work stays as it is.
-    TfCompareRadio d(this);
+    TfCompareRadio d(AppState.Document, AppState.ComPort, this);
     Transfer = &d;
     d.exec();
     if (d.ReadDone && !SignalStatus) {
@@ -728,14 +738,14 @@ void TfMainFrm::RunCommand(int command) {
   }
   case Cmd::FleetRun: {
     // The open document is the programming; the run writes copies of it and leaves it as it is.
-    TfFleet d(this);
+    TfFleet d(AppState.Document, AppState.ComPort, this);
     Fleet = &d;
     d.exec();
     break;
   }
   case Cmd::Model: ChooseModel(); break;
   case Cmd::Port: {
-    TfSetPort d(this);
+    TfSetPort d(AppState.ComPort, this);
     d.exec();
     UpdateStatus();
     break;

@@ -1,6 +1,5 @@
 #include "shell/SetLanguage.h"
 #include "ui/DialogButtons.h"
-#include "core/AllClass.h"
 #include "core/Settings.h"
 #include "ui/TranslateForm.h"
 #include <QComboBox>
@@ -39,7 +38,8 @@ void TfSetLanguage::showEvent(QShowEvent *e) {
   GetLanguageList(displayNames, Language);
   cbLanguage->addItems(displayNames);
   TranslateIfSelected(this, false);
-  cbLanguage->setCurrentIndex(AppState.LanguageIndex < cbLanguage->count() ? AppState.LanguageIndex : -1);
+  const int current = LoadedLanguageIndex();
+  cbLanguage->setCurrentIndex(current < cbLanguage->count() ? current : -1);
   Changed = false;
   QDialog::showEvent(e);
 }
@@ -47,10 +47,9 @@ void TfSetLanguage::showEvent(QShowEvent *e) {
 void TfSetLanguage::btnOkClick() {
   const int p = cbLanguage->currentIndex();
   // Only a listed language with a file name can become current, so name and index stay a pair.
-  if (p >= 0 && p < Language.size() && p != AppState.LanguageIndex) {
+  if (p >= 0 && p < Language.size() && p != LoadedLanguageIndex()) {
     Changed = true;
-    AppState.LanguageName = Language[p];
-    AppState.LanguageIndex = p;
+    SelectLanguage(Language[p], p);
   }
   accept();
 }

@@ -1,5 +1,4 @@
 #include "transfer/CompareRadio.h"
-#include "core/AllClass.h"
 #include "core/Compare.h"
 #include "core/Language.h"
 #include <QDialogButtonBox>
@@ -15,7 +14,8 @@ QString DocumentKeptText() {
 }
 }
 
-TfCompareRadio::TfCompareRadio(QWidget *parent) : TfReadRadio(parent) {
+TfCompareRadio::TfCompareRadio(TDocument &document, const QString &port, QWidget *parent)
+    : TfReadRadio(document, port, parent), Document(document) {
   Task.SetDocument(&Radio);   // the read goes here, not into the program's document
   // The read window's section translates the buttons; the title and this line are the compare's own.
   lbDocumentKept = AddLine("lbDocumentKept", true);
@@ -31,8 +31,8 @@ void TfCompareRadio::FormTranslated() {
 QStringList TfCompareRadio::Differences() const {
   // The document as the radio would give it back once written: a byte the read's normalisation
   // puts back (a blank image's 0xFF settings, say) is no difference the user could act on.
-  const TImage document = NormalisedRead(AppState.Image.Bytes(Layout::RadioStart, Layout::RadioSize));
-  return CompareImages(document, Radio.Image, AppState.ChannelCount);
+  const TImage document = NormalisedRead(Document.Image.Bytes(Layout::RadioStart, Layout::RadioSize));
+  return CompareImages(document, Radio.Image, Document.ChannelCount);
 }
 
 TfDifferences::TfDifferences(const QStringList &lines, QWidget *parent) : QDialog(parent) {

@@ -11,7 +11,8 @@ class QLabel;
 class TfCompareRadio : public TfReadRadio {
   Q_OBJECT
 public:
-  explicit TfCompareRadio(QWidget *parent = nullptr);
+  // Compares document with what the radio holds, leaving document as it is.
+  TfCompareRadio(TDocument &document, const QString &port, QWidget *parent = nullptr);
   TDocument Radio;   // what the radio holds, once ReadDone
   // The differences from the program's document (as a read would give it back) to the radio.
   QStringList Differences() const;
@@ -19,6 +20,9 @@ public:
 
 protected:
   void FormTranslated() override;
+
+private:
+  TDocument &Document;
 };
 
 // The differences as a list, or a line saying there are none.

@@ -1,5 +1,4 @@
 #include "transfer/FleetWindow.h"
-#include "core/AllClass.h"
 #include "core/Language.h"
 #include "core/SafeWrite.h"
 #include "core/ShowMsg.h"
@@ -39,16 +38,17 @@ QString StepText(TFleetStep step, int radio, int blocks) {
 }
 }
 
-TfFleet::TfFleet(QWidget *parent) : QDialog(parent) {
+TfFleet::TfFleet(TDocument &document, QString &port, QWidget *parent)
+    : QDialog(parent), Document(document), PortSetting(port) {
   setObjectName(QStringLiteral("fFleet"));
   setWindowTitle(QStringLiteral("Program Several Radios"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   const TFleetSettings settings = LoadFleetSettings();
 
-  const QString file = AppState.Document.FileName.isEmpty() ? LangText("FleetUnsaved", "(not saved)")
-                                                            : QFileInfo(AppState.Document.FileName).fileName();
+  const QString file = Document.FileName.isEmpty() ? LangText("FleetUnsaved", "(not saved)")
+                                                   : QFileInfo(Document.FileName).fileName();
   lbProgramming = Named(new QLabel(LangText("FleetProgramming", "Programming: %1, %2, band %3")
-                                       .arg(file, AppState.ModelName, AppState.BandName),
+                                       .arg(file, Document.ModelName, Document.BandName),
                                    this),
                         "lbProgramming");
   lbProgramming->setWordWrap(true);
@@ -201,11 +201,11 @@ bool TfFleet::StartRun() {
   options.FirstSerial = NormalisedSerial(edFirstSerial->text());
   if (cbBackup->isChecked()) options.BackupDir = edBackupFolder->text().trimmed();
   options.LogPath = edLog->text().trimmed();
-  options.FileName = AppState.Document.FileName;
-  AppState.ComPort = CheckedComPort(AppState.ComPort);
-  options.Port = AppState.ComPort;
-  Link.SetPortName(AppState.ComPort);
-  auto run = std::make_unique<TFleetRun>(Link, AppState.Document, options);
+  options.FileName = Document.FileName;
+  PortSetting = CheckedComPort(PortSetting);
+  options.Port = PortSetting;
+  Link.SetPortName(PortSetting);
+  auto run = std::make_unique<TFleetRun>(Link, Document, options);
   const QString problem = run->Check();
   if (!problem.isEmpty()) {
     // Before the first radio: nothing has been touched yet.

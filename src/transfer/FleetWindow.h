@@ -21,7 +21,8 @@ class QToolButton;
 class TfFleet : public QDialog {
   Q_OBJECT
 public:
-  explicit TfFleet(QWidget *parent = nullptr);
+  // Programs radios with document; port: the port setting, checked (and corrected) as a run starts.
+  TfFleet(TDocument &document, QString &port, QWidget *parent = nullptr);
   ~TfFleet() override;
 
   QLabel *lbProgramming = nullptr;   // the programming: the open document, its model and band
@@ -66,6 +67,8 @@ private:
   void SaveOptions() const;
   bool Ending = false;       // Interrupt was called: no summary, the program ends
 
+  TDocument &Document;
+  QString &PortSetting;
   TPosixSerialPort Port;
   TRealLinkClock Clock;
   TFleetLineLink Link {Port, Clock};

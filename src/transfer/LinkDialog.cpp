@@ -2,7 +2,6 @@
 #include "ui/DialogButtons.h"
 #include "link/TransferTask.h"
 #include "core/ShowMsg.h"
-#include "core/AllClass.h"
 #include "core/Language.h"
 #include "ui/TranslateForm.h"
 #include <QHBoxLayout>
@@ -15,7 +14,8 @@ namespace {
 constexpr int LinkDialogWidth = 420;
 }
 
-TLinkDialog::TLinkDialog(QWidget *parent, const QString &name, const QString &caption) : QDialog(parent) {
+TLinkDialog::TLinkDialog(QWidget *parent, const QString &name, const QString &caption, const QString &port)
+    : QDialog(parent), PortSetting(port) {
   setObjectName(name);
   setWindowTitle(caption);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -96,7 +96,7 @@ void TLinkDialog::showEvent(QShowEvent *event) {
   if (Shown) return;
   Shown = true;
   // The program's port, as chosen when the window opens.
-  if (Task) Task->SetPortName(AppState.ComPort);
+  if (Task) Task->SetPortName(PortSetting);
   ShowTarget();
   FitHeight();
   // After the window is on screen: opening the port may show a message.

@@ -31,7 +31,8 @@ signals:
   void Stopped();
 
 protected:
-  TLinkDialog(QWidget *parent, const QString &name, const QString &caption);
+  // port: the program's port setting, read as the window is shown.
+  TLinkDialog(QWidget *parent, const QString &name, const QString &caption, const QString &port);
   void Attach(TTransferTask *task);   // the derived window's task, built on myPort and LinkClock
   void showEvent(QShowEvent *event) override;
   void done(int result) override;     // FormClose: the port closes, nothing is sent
@@ -55,6 +56,7 @@ protected:
 private:
   void FormShow();
   TTransferTask *Task = nullptr;
+  const QString &PortSetting;
   bool Shown = false;
   bool FInterrupting = false;
 };

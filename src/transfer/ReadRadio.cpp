@@ -1,9 +1,8 @@
 #include "transfer/ReadRadio.h"
-#include "core/AllClass.h"
 
-TfReadRadio::TfReadRadio(QWidget *parent)
-    : TLinkDialog(parent, QStringLiteral("fReadRadio"), QStringLiteral("Read data From radio")),
+TfReadRadio::TfReadRadio(TDocument &document, const QString &port, QWidget *parent)
+    : TLinkDialog(parent, QStringLiteral("fReadRadio"), QStringLiteral("Read data From radio"), port),
       Task(myPort, LinkClock) {
-  Task.SetDocument(&AppState.Document);   // a completed read replaces the program's document
+  Task.SetDocument(&document);
   Attach(&Task);
 }

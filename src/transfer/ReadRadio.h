@@ -6,7 +6,8 @@
 class TfReadRadio : public TLinkDialog {
   Q_OBJECT
 public:
-  explicit TfReadRadio(QWidget *parent = nullptr);
+  // A completed read replaces document; port: the port setting, read as the window is shown.
+  TfReadRadio(TDocument &document, const QString &port, QWidget *parent = nullptr);
   bool ReadDone = false;   // the read completed and the image was replaced
   TReadTask Task;
 

@@ -1,6 +1,6 @@
 #include "transfer/SetPort.h"
 #include "ui/DialogButtons.h"
-#include "core/AllClass.h"
+#include "core/Settings.h"
 #include "link/PortList.h"
 #include "ui/TranslateForm.h"
 #include <QComboBox>
@@ -23,7 +23,7 @@ void ShowDevice(QLabel *label, const QString &device) {
 }
 }
 
-TfSetPort::TfSetPort(QWidget *parent) : QDialog(parent) {
+TfSetPort::TfSetPort(QString &port, QWidget *parent) : QDialog(parent), Port(port) {
   setObjectName(QStringLiteral("fSetPort"));
   setWindowTitle(QStringLiteral("Communication Port"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -74,7 +74,7 @@ void TfSetPort::showEvent(QShowEvent *event) {
 }
 
 void TfSetPort::FormShow() {
-  if (AppState.LanguageIndex > 0) {
+  if (LoadedLanguageIndex() > 0) {
     TranslateIfSelected(this, true);
     for (int i = 0; i < ButtonCount; ++i) cxPortN[i]->setText(lbName->text() + QString::number(i + 1));
   }
@@ -93,14 +93,14 @@ void TfSetPort::FormShow() {
     if (n >= 1 && n <= ButtonCount) cxPortN[n - 1]->setEnabled(true);
   }
   // A stored port that is not present shows checked but disabled.
-  const int current = PortNumber(AppState.ComPort, NameDigits);
+  const int current = PortNumber(Port, NameDigits);
   if (current >= 1 && current <= ButtonCount) cxPortN[current - 1]->setChecked(true);
 }
 
 void TfSetPort::btnOKClick() {
   for (int i = 0; i < ButtonCount; ++i)
-    if (cxPortN[i]->isChecked()) AppState.ComPort = PortName(i + 1);
+    if (cxPortN[i]->isChecked()) Port = PortName(i + 1);
   accept();
 }
 
-void CheckComPort(QStringList *list) { AppState.ComPort = CheckedComPort(AppState.ComPort, list); }
+void CheckComPort(QString &port, QStringList *list) { port = CheckedComPort(port, list); }

@@ -12,7 +12,8 @@ class QRadioButton;
 class TfSetPort : public QDialog {
   Q_OBJECT
 public:
-  explicit TfSetPort(QWidget *parent = nullptr);
+  // Edits port, the program's port setting, when OK is pressed.
+  explicit TfSetPort(QString &port, QWidget *parent = nullptr);
   static constexpr int ButtonCount = 20;
 
   QGroupBox *cxPort = nullptr;
@@ -29,7 +30,8 @@ protected:
 private:
   void FormShow();
   void btnOKClick();
+  QString &Port;
 };
 
-// The program's start-up port check (CheckedComPort on AppState.ComPort).
-void CheckComPort(QStringList *list = nullptr);
+// The start-up port check: port replaced by a present port when it is missing (list: the ports present).
+void CheckComPort(QString &port, QStringList *list = nullptr);

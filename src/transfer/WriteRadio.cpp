@@ -1,5 +1,4 @@
 #include "transfer/WriteRadio.h"
-#include "core/AllClass.h"
 #include "core/Language.h"
 #include "core/SafeWrite.h"
 #include "core/ShowMsg.h"
@@ -11,10 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfWriteRadio::TfWriteRadio(QWidget *parent)
-    : TLinkDialog(parent, QStringLiteral("fWriteRadio"), QStringLiteral("Write data to radio")),
-      Task(myPort, ReadPort, LinkClock) {
-  Task.SetDocument(&AppState.Document);   // the program's document, with its current model and band
+TfWriteRadio::TfWriteRadio(TDocument &document, const QString &port, QWidget *parent)
+    : TLinkDialog(parent, QStringLiteral("fWriteRadio"), QStringLiteral("Write data to radio"), port),
+      Task(myPort, ReadPort, LinkClock), Document(document) {
+  Task.SetDocument(&Document);
   // Another model's radio is never written by a single keypress: No is the default answer.
   Task.SetForceQuestion([](const QString &, const QString &details) {
     return ShowMsg(Messages.Confirmation, Messages.Modforce, MsgQuestionDefaultNo, details) == MsgYes;
@@ -44,14 +43,14 @@ void TfWriteRadio::ShowTarget() {
   TLinkDialog::ShowTarget();
   // What the radio is about to receive: the model and band its identification is stamped
   // with, and where the data came from.
-  lbData->setText(LangText("WriteDataLine", "Data: %1, band %2").arg(AppState.ModelName, AppState.BandName.trimmed()));
-  const QString &file = AppState.Document.FileName;
+  lbData->setText(LangText("WriteDataLine", "Data: %1, band %2").arg(Document.ModelName, Document.BandName.trimmed()));
+  const QString &file = Document.FileName;
   if (file.isEmpty()) {
     lbFile->setText(LangText("WriteNoFile", "File: none (the data is not saved to a file)"));
     lbFile->setToolTip(QString());
     return;
   }
-  lbFile->setText((AppState.Modified ? LangText("WriteFileModified", "File: %1, with unsaved changes")
+  lbFile->setText((Document.Modified ? LangText("WriteFileModified", "File: %1, with unsaved changes")
                                      : LangText("WriteFileLine", "File: %1"))
                       .arg(QFileInfo(file).fileName()));
   lbFile->setToolTip(QDir::toNativeSeparators(file));

@@ -2,6 +2,7 @@
 // Write data to radio
 #include "transfer/LinkDialog.h"
 #include "link/TransferTask.h"
+#include "core/Document.h"
 
 class QCheckBox;
 class QLabel;
@@ -9,7 +10,8 @@ class QLabel;
 class TfWriteRadio : public TLinkDialog {
   Q_OBJECT
 public:
-  explicit TfWriteRadio(QWidget *parent = nullptr);
+  // Writes document, with its model and band; port: the port setting, read as the window is shown.
+  TfWriteRadio(TDocument &document, const QString &port, QWidget *parent = nullptr);
   // The reads' port, made before the task: an engine takes every byte its port receives, so
   // the backup and verify reads have one of their own; the device is opened by one at a time.
   TPosixSerialPort ReadPort;
@@ -31,4 +33,5 @@ protected:
 private:
   void StepEnded(TTransferStep step);
   void ShowSafeWrite(const QStringList &lines);
+  TDocument &Document;
 };

@@ -1,5 +1,5 @@
 #include "ui/TranslateForm.h"
-#include "core/AllClass.h"
+#include "core/Settings.h"
 #include "core/IniFile.h"
 #include "core/Language.h"
 #include <QAction>
@@ -113,7 +113,7 @@ void TranslateForm(QWidget *form, const QString &languageName, bool withLists) {
 }
 
 void TranslateIfSelected(QWidget *form, bool withLists) {
-  if (AppState.LanguageIndex > 0) TranslateForm(form, AppState.LanguageName, withLists);
+  if (LoadedLanguageIndex() > 0) TranslateForm(form, LoadedLanguageName(), withLists);
 }
 
 namespace {

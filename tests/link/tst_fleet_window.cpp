@@ -38,7 +38,7 @@ void TstFleetWindow::RunOfTwoRadios() {
   });
   const auto restore = qScopeGuard([previous] { SetMsgHandler(previous); });
 
-  TfFleet d;
+  TfFleet d(AppState.Document, AppState.ComPort);
   QCOMPARE(d.objectName(), QString("fFleet"));
   QVERIFY(d.rbKeepSerial->isChecked());   // each radio keeps its serial number unless chosen
   QVERIFY(d.lbProgramming->text().contains("fleet.dat"));
@@ -85,7 +85,7 @@ void TstFleetWindow::EndedDuringARadio() {
   AppState.ComPort = "COM13";
   TMsgScript msgs;
 
-  TfFleet d;
+  TfFleet d(AppState.Document, AppState.ComPort);
   QSignalSpy stopped(&d, &TfFleet::Stopped);
   bool interruptedAtOnce = true;
   QTimer poll;
@@ -105,7 +105,7 @@ void TstFleetWindow::EndedDuringARadio() {
   QTRY_VERIFY_WITH_TIMEOUT((radioLog += radio.Process.readAllStandardError()).contains("end ("), 5000);
 
   // Nothing under way: the window closes at once.
-  TfFleet idle;
+  TfFleet idle(AppState.Document, AppState.ComPort);
   idle.show();
   QVERIFY(idle.Interrupt());
   QVERIFY(!idle.isVisible());

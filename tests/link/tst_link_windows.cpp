@@ -83,7 +83,7 @@ void TstLinkWindows::PortDialog() {
   WritePortOverrides({{1, one.Device}, {4, four.Device}, {7, "/dev/no-such-port"}});
   AppState.ComPort = stored;
 
-  TfSetPort d;
+  TfSetPort d(AppState.ComPort);
   QCOMPARE(d.objectName(), QString("fSetPort"));
   for (int i = 0; i < TfSetPort::ButtonCount; ++i) QVERIFY(!d.cxPortN[i]->isEnabled());   // until shown
   d.show();
@@ -119,7 +119,7 @@ void TstLinkWindows::CompareWindow() {
   AppState.ComPort = "COM13";
   const TImage before = AppState.Image;
 
-  TfCompareRadio d;
+  TfCompareRadio d(AppState.Document, AppState.ComPort);
   d.show();
   QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
   QCOMPARE(d.lbPort->text(), "Port: COM13 (" + radio.Device + ")");
@@ -149,7 +149,7 @@ void TstLinkWindows::ReadWindow() {
   WritePortOverrides({{13, radio.Device}});
   AppState.ComPort = "COM13";
 
-  TfReadRadio d;
+  TfReadRadio d(AppState.Document, AppState.ComPort);
   QCOMPARE(d.objectName(), QString("fReadRadio"));
   QCOMPARE(d.windowTitle(), QString("Read data From radio"));
   d.show();
@@ -180,7 +180,7 @@ void TstLinkWindows::WindowAnswersWhileLineIsQuiet() {
   TPty pty;   // nobody answers on its far end
   WritePortOverrides({{3, pty.Device}});
   AppState.ComPort = "COM3";
-  TfReadRadio d;
+  TfReadRadio d(AppState.Document, AppState.ComPort);
   struct TPaints : QObject {
     int Count = 0;
     bool eventFilter(QObject *, QEvent *e) override {
@@ -238,7 +238,7 @@ void TstLinkWindows::ReadWindowAndCommandLineAgree() {
 
   WritePortOverrides({{13, radio.Device}});
   AppState.ComPort = "COM13";
-  TfReadRadio d;
+  TfReadRadio d(AppState.Document, AppState.ComPort);
   d.show();
   QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
   d.btnOk->click();
@@ -255,7 +255,7 @@ void TstLinkWindows::ReadWindowAndCommandLineAgree() {
 // has an access key of its own.
 void TstLinkWindows::WriteWindowKeyboard() {
   TFreshState state;
-  TfWriteRadio d;
+  TfWriteRadio d(AppState.Document, AppState.ComPort);
   const QList<QAbstractButton *> expected = {d.cbBackup, d.cbVerify, d.btnOk, d.btnCancel};
   QList<QAbstractButton *> order;
   for (QWidget *w = d.nextInFocusChain(); w != &d; w = w->nextInFocusChain())
@@ -276,7 +276,7 @@ void TstLinkWindows::WriteWindow() {
   WritePortOverrides({{13, radio.Device}});
   AppState.ComPort = "COM13";
 
-  TfWriteRadio d;
+  TfWriteRadio d(AppState.Document, AppState.ComPort);
   QCOMPARE(d.objectName(), QString("fWriteRadio"));
   QVERIFY(!d.cbBackup->isChecked());   // the plain write unless chosen
   QVERIFY(!d.cbVerify->isChecked());
@@ -350,7 +350,7 @@ void TstLinkWindows::WriteWindowNamesWhatIsWritten() {
   if (!saveAs.isEmpty()) QVERIFY2(AppState.Document.SaveTo(state.Path(saveAs), &error), qPrintable(error));
   AppState.Document.ReplaceImage(AppState.Image, changed);
 
-  TfWriteRadio d;
+  TfWriteRadio d(AppState.Document, AppState.ComPort);
   d.show();
   QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
   QCOMPARE(d.lbPort->text(), "Port: COM3 (" + pty.Device + ")");
@@ -402,7 +402,7 @@ void TstLinkWindows::WriteWindowSafe() {
   WritePortOverrides({{13, radio.Device}});
   AppState.ComPort = "COM13";
   {
-    TfWriteRadio d;
+    TfWriteRadio d(AppState.Document, AppState.ComPort);
     d.cbBackup->setChecked(true);
     d.cbVerify->setChecked(true);
     d.show();
@@ -437,7 +437,7 @@ void TstLinkWindows::WriteWindowSafe() {
     QCOMPARE(k, 352);
     QCOMPARE(QDir(state.Path("cli-backups")).entryList({"*.dat"}, QDir::Files).size(), backedUp ? 1 : 0);
   }
-  TfWriteRadio again;
+  TfWriteRadio again(AppState.Document, AppState.ComPort);
   QVERIFY(again.cbBackup->isChecked());
   QVERIFY(again.cbVerify->isChecked());
   QVERIFY(ReadFile(SettingsPath()).contains("[SafeWrite]"));
@@ -465,7 +465,7 @@ void TstLinkWindows::WriteWindowBroken() {
   WritePortOverrides({{13, radio.Device}});
   AppState.ComPort = "COM13";
 
-  TfWriteRadio d;
+  TfWriteRadio d(AppState.Document, AppState.ComPort);
   d.show();
   QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
   d.btnOk->click();
@@ -492,7 +492,7 @@ void TstLinkWindows::WriteWindowInterrupted() {
   WritePortOverrides({{13, radio.Device}});
   AppState.ComPort = "COM13";
 
-  TfWriteRadio d;
+  TfWriteRadio d(AppState.Document, AppState.ComPort);
   d.show();
   QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
   d.btnOk->click();
@@ -534,7 +534,7 @@ void TstLinkWindows::ForceQuestionDefaultsToNo() {
   });
   answer.start(20);
 
-  TfWriteRadio d;
+  TfWriteRadio d(AppState.Document, AppState.ComPort);
   d.show();
   QVERIFY(QTest::qWaitFor([&] { return d.myPort.IsOpen(); }, 5000));
   d.btnOk->click();
@@ -582,8 +582,8 @@ void TstLinkWindows::WindowsCloseWithoutPort() {
   WritePortOverrides({{7, device}});
   AppState.ComPort = "COM7";
   std::unique_ptr<TLinkDialog> d;
-  if (write) d = std::make_unique<TfWriteRadio>();
-  else d = std::make_unique<TfReadRadio>();
+  if (write) d = std::make_unique<TfWriteRadio>(AppState.Document, AppState.ComPort);
+  else d = std::make_unique<TfReadRadio>(AppState.Document, AppState.ComPort);
   d->show();
   QVERIFY(QTest::qWaitFor([&] { return !d->isVisible(); }, 5000));
   QCOMPARE(msgs.Texts(), QStringList{Messages.LPortError});
