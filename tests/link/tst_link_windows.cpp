@@ -417,6 +417,7 @@ void TstLinkWindows::WriteWindowSafe() {
     if (backedUp) {
       QCOMPARE(d.Task.Outcome().BackupPath, state.Path("data/zl6405s/backups/") + backups.first());
       QVERIFY(d.lbSafeWrite->text().contains(backups.first()));
+      QVERIFY(WhollyShown(d.lbSafeWrite));   // the window grew for the backup's and the verify's lines
       QCOMPARE(ReadFile(d.Task.Outcome().BackupPath).mid(16, 368), old);
     }
     d.btnCancel->click();
