@@ -151,6 +151,29 @@ void TTransferTask::Finish() {
   emit Finished(FOutcome);
 }
 
+bool TTransferTask::OpenEngine(TLinkEngine &engine) {
+  FOutcome = TTransferOutcome();
+  FOutcome.Where = engine.Where();
+  return engine.Show();
+}
+
+void TTransferTask::StartEngine(TLinkEngine &engine) {
+  if (FRunning) return;   // pressed again while it waits
+  FOutcome = TTransferOutcome();
+  FOutcome.Where = engine.Where();
+  FRunning = true;
+  if (!engine.PortOpen() && !engine.Show()) {
+    FRunning = false;
+    return;
+  }
+  engine.Start();
+}
+
+void TTransferTask::CloseEngine(TLinkEngine &engine) {
+  FRunning = false;
+  engine.ClosePort();
+}
+
 // The read.
 
 TReadTask::TReadTask(QObject *parent) : TReadTask(NewLink(), parent) {}
@@ -175,30 +198,10 @@ void TReadTask::SetDocument(TDocument *document) { Engine.SetDocument(document);
 void TReadTask::SetBlocks(const QList<int> &wireAddresses) { Engine.SetBlocks(wireAddresses); }
 QList<TLinkEngine *> TReadTask::Engines() { return {&Engine}; }
 
-bool TReadTask::Open() {
-  FOutcome = TTransferOutcome();
-  FOutcome.Where = Engine.Where();
-  return Engine.Show();
-}
-
-void TReadTask::Start() {
-  if (FRunning) return;   // pressed again while it waits
-  FOutcome = TTransferOutcome();
-  FOutcome.Where = Engine.Where();
-  FRunning = true;
-  if (!Engine.PortOpen() && !Engine.Show()) {
-    FRunning = false;
-    return;
-  }
-  Engine.Start();
-}
-
-void TReadTask::Close() {
-  FRunning = false;
-  Engine.ClosePort();
-}
-
-bool TReadTask::CanStart() const { return Engine.OkEnabled() && !FRunning; }
+bool TReadTask::Open() { return OpenEngine(Engine); }
+void TReadTask::Start() { StartEngine(Engine); }
+void TReadTask::Close() { CloseEngine(Engine); }
+bool TReadTask::CanStart() const { return CanStartEngine(Engine); }
 
 void TReadTask::EngineEnded() {
   Fill(Engine, TTransferStep::Read);
@@ -227,30 +230,10 @@ TWriteTask::~TWriteTask() { Engine.ClosePort(); }
 void TWriteTask::SetDocument(TDocument *document) { Engine.SetDocument(document); }
 QList<TLinkEngine *> TWriteTask::Engines() { return {&Engine}; }
 
-bool TWriteTask::Open() {
-  FOutcome = TTransferOutcome();
-  FOutcome.Where = Engine.Where();
-  return Engine.Show();
-}
-
-void TWriteTask::Start() {
-  if (FRunning) return;   // pressed again while it waits
-  FOutcome = TTransferOutcome();
-  FOutcome.Where = Engine.Where();
-  FRunning = true;
-  if (!Engine.PortOpen() && !Engine.Show()) {
-    FRunning = false;
-    return;
-  }
-  Engine.Start();
-}
-
-void TWriteTask::Close() {
-  FRunning = false;
-  Engine.ClosePort();
-}
-
-bool TWriteTask::CanStart() const { return Engine.OkEnabled() && !FRunning; }
+bool TWriteTask::Open() { return OpenEngine(Engine); }
+void TWriteTask::Start() { StartEngine(Engine); }
+void TWriteTask::Close() { CloseEngine(Engine); }
+bool TWriteTask::CanStart() const { return CanStartEngine(Engine); }
 
 void TWriteTask::EngineEnded() {
   Fill(Engine, TTransferStep::Write);

@@ -114,6 +114,11 @@ protected:
   void Quiet(TLinkEngine &engine);       // its messages are the task's, its question the callback's
   void Fill(const TLinkEngine &engine, TTransferStep step);   // the outcome's link part
   void Finish();
+  // Open, Start, Close and CanStart of a task that runs one engine.
+  bool OpenEngine(TLinkEngine &engine);
+  void StartEngine(TLinkEngine &engine);
+  void CloseEngine(TLinkEngine &engine);
+  bool CanStartEngine(const TLinkEngine &engine) const { return engine.OkEnabled() && !FRunning; }
   void EngineStopped();
   static std::unique_ptr<TOwnedLink> NewLink();
   TTransferOutcome FOutcome;
