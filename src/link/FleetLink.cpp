@@ -15,7 +15,7 @@ void TFleetLineLink::Interrupt() {
   if (Current) Current->Interrupt();
 }
 
-TFleetTransfer TFleetLineLink::Run(TTransferTask &task) {
+TTransferOutcome TFleetLineLink::Run(TTransferTask &task) {
   if (!Device.isEmpty()) task.SetDevice(Device);
   else task.SetPortName(PortName);
   QObject::connect(&task, &TTransferTask::Progress, &task, [this](const TTransferProgress &p) {
@@ -30,24 +30,16 @@ TFleetTransfer TFleetLineLink::Run(TTransferTask &task) {
     outcome = Runner(task);
     Current = nullptr;
   }
-  TFleetTransfer t;
-  t.Result = outcome.Result == TLinkOutcome::Running ? TLinkOutcome::Broken : outcome.Result;
-  t.Where = outcome.Where.isEmpty() ? task.Where() : outcome.Where;
-  t.PortDetails = outcome.PortDetails;
-  t.RadioModelCode = outcome.RadioModelCode;
-  t.RadioBytes = outcome.RadioBytes;
-  t.SentBytes = outcome.SentBytes;
-  t.BlocksAccepted = outcome.BlocksAccepted;
-  t.BlocksSent = outcome.BlocksSent;
-  t.Text = outcome.Text();
-  return t;
+  if (outcome.Result == TLinkOutcome::Running) outcome.Result = TLinkOutcome::Broken;   // the time limit
+  if (outcome.Where.isEmpty()) outcome.Where = task.Where();
+  return outcome;
 }
 
-TFleetTransfer TFleetLineLink::Read(const QList<int> &blocks) {
+TTransferOutcome TFleetLineLink::Read(const QList<int> &blocks) {
   TReadTask task(Port, Clock);
   task.SetDocument(nullptr);   // the bytes only: nobody's document changes
   task.SetBlocks(blocks);
-  TFleetTransfer t = Run(task);
+  TTransferOutcome t = Run(task);
   if (t.Result == TLinkOutcome::Completed && !blocks.isEmpty()) {
     // The blocks asked for, in their places of the radio's memory.
     QByteArray memory(Frame::MemorySize, char(0xFF));
@@ -57,7 +49,7 @@ TFleetTransfer TFleetLineLink::Read(const QList<int> &blocks) {
   return t;
 }
 
-TFleetTransfer TFleetLineLink::Write(TDocument &document, bool force) {
+TTransferOutcome TFleetLineLink::Write(TDocument &document, bool force) {
   TWriteTask task(Port, Clock);
   task.SetDocument(&document);   // sent and stamped there, the user's document left alone
   task.SetForceQuestion([force](const QString &, const QString &) { return force; });

@@ -19,12 +19,12 @@ public:
   // step their clock instead.
   std::function<TTransferOutcome(TTransferTask &task)> Runner;
 
-  TFleetTransfer Read(const QList<int> &blocks) override;
-  TFleetTransfer Write(TDocument &document, bool force) override;
+  TTransferOutcome Read(const QList<int> &blocks) override;
+  TTransferOutcome Write(TDocument &document, bool force) override;
   void Interrupt() override;
 
 private:
-  TFleetTransfer Run(TTransferTask &task);
+  TTransferOutcome Run(TTransferTask &task);
   TSerialPort &Port;
   TLinkClock &Clock;
   QString PortName, Device;

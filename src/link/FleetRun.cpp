@@ -55,7 +55,7 @@ TFleetResult TFleetRun::ProgramRadio() {
 
   // (a) What the radio holds: all of it for a backup, else what tells radios apart.
   const bool backup = !Options.BackupDir.isEmpty();
-  const TFleetTransfer read = Link.Read(backup ? QList<int>() : FleetIdentityBlocks());
+  const TTransferOutcome read = Link.Read(backup ? QList<int>() : FleetIdentityBlocks());
   r.Where = read.Where;
   if (read.Result != TLinkOutcome::Completed) return Fail(r, read, false);
   r.Model = ModelName(read.RadioModelCode);
@@ -142,7 +142,7 @@ TFleetResult TFleetRun::ProgramRadio() {
   // (c) The programming.
   step = TFleetStep::Writing;
   if (Progress) Progress(step, 0);
-  const TFleetTransfer write = Link.Write(copy, force);
+  const TTransferOutcome write = Link.Write(copy, force);
   if (write.BlocksSent > 0 && Options.SerialMode == TFleetSerialMode::Number) ++NextNumber;   // the number may be in the radio now
   if (write.Result != TLinkOutcome::Completed) return Fail(r, write, true);
   LastSent = write.SentBytes;
@@ -152,7 +152,7 @@ TFleetResult TFleetRun::ProgramRadio() {
   // (d) Read back and compare, after the read's normalisation.
   step = TFleetStep::Verifying;
   if (Progress) Progress(step, 0);
-  const TFleetTransfer check = Link.Read(QList<int>());
+  const TTransferOutcome check = Link.Read(QList<int>());
   if (check.Result != TLinkOutcome::Completed) {
     r.Outcome = check.Result == TLinkOutcome::Interrupted ? TFleetOutcome::Interrupted : TFleetOutcome::VerifyFailed;
     r.Text = LangText("FleetVerifyUnread", "Written, but reading it back failed: the radio holds the new programming, not verified.");
@@ -172,7 +172,7 @@ TFleetResult TFleetRun::ProgramRadio() {
   return Finish(r);
 }
 
-TFleetResult TFleetRun::Fail(TFleetResult r, const TFleetTransfer &t, bool writing) {
+TFleetResult TFleetRun::Fail(TFleetResult r, const TTransferOutcome &t, bool writing) {
   switch (t.Result) {
   case TLinkOutcome::PortError:
     r.Outcome = TFleetOutcome::PortError;

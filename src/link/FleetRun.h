@@ -12,6 +12,7 @@
 #include "core/Document.h"
 #include "core/Fleet.h"
 #include "link/LinkEngine.h"
+#include "link/TransferTask.h"
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
@@ -23,24 +24,16 @@
 // Where a radio of the run stands.
 enum class TFleetStep { Reading, Writing, Verifying };
 
-// What the run needs of the line: one transfer at a time to the radio now on the cable.
-struct TFleetTransfer {
-  TLinkOutcome Result = TLinkOutcome::Running;
-  QString Where, PortDetails, RadioModelCode;
-  QByteArray RadioBytes;   // a read: the radio's 368 bytes in wire order; blocks not read are 0xFF
-  QByteArray SentBytes;    // a write: the 368 bytes that went out, stamped, as they travelled
-  int BlocksAccepted = 0, BlocksSent = 0;
-  QString Text;            // how it ended, in the user's words
-};
-
+// What the run needs of the line: one transfer at a time to the radio now on the cable. A read's
+// RadioBytes are the radio's 368 bytes in wire order, blocks not read 0xFF.
 class TFleetLink {
 public:
   virtual ~TFleetLink() = default;
   // Reads these blocks (wire addresses); none: the whole radio.
-  virtual TFleetTransfer Read(const QList<int> &blocks) = 0;
+  virtual TTransferOutcome Read(const QList<int> &blocks) = 0;
   // Writes the document's image, stamping it there; force: a radio of the other model of the
   // catalogue is written without a question.
-  virtual TFleetTransfer Write(TDocument &document, bool force) = 0;
+  virtual TTransferOutcome Write(TDocument &document, bool force) = 0;
   // Stops the transfer under way after the frame in flight.
   virtual void Interrupt() = 0;
   // Blocks done of the transfer under way.
@@ -115,7 +108,7 @@ public:
 
 private:
   TFleetResult Finish(TFleetResult result);   // counted and logged
-  TFleetResult Fail(TFleetResult result, const TFleetTransfer &transfer, bool writing);
+  TFleetResult Fail(TFleetResult result, const TTransferOutcome &transfer, bool writing);
 
   TFleetLink &Link;
   const TDocument &Programming;
